@@ -1,0 +1,108 @@
+// The system's text, byte-array and number operations.
+// A Text holds GBK bytes and never a zero byte: a zero ends a text, so every
+// routine that makes a Text from outside bytes stops at the first one.
+// Positions count bytes from 1; a search that finds nothing gives -1. A byte
+// of 0x80 or more begins a two-byte character, and the scanning operations
+// step over such characters, so a match is only ever found where one begins.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Text = std::string;
+using TextList = std::vector<Text>;
+
+// A counted array of bytes (a request body, a reply body before decoding, the
+// input and output of the code-page conversion). Kept apart from Text so that
+// overloads tell the two apart; it may hold zero bytes.
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  Bytes(const void* data, std::size_t size) : bytes_(static_cast<const char*>(data), size) {}
+
+  std::size_t size() const { return bytes_.size(); }
+  bool empty() const { return bytes_.empty(); }
+  const char* data() const { return bytes_.data(); }
+  std::string_view view() const { return bytes_; }
+  void append(std::string_view more) { bytes_.append(more); }
+  // Hands the bytes over without copying them.
+  std::string release() && { return std::move(bytes_); }
+
+  friend bool operator==(const Bytes&, const Bytes&) = default;
+
+ private:
+  std::string bytes_;
+};
+
+// The number of bytes of `text`.
+int text_length(std::string_view text);
+// The first `count` bytes; all of them when `count` is larger; empty when `count` <= 0.
+Text text_left(std::string_view text, int count);
+// The last `count` bytes; all of them when `count` is larger; empty when `count` <= 0.
+Text text_right(std::string_view text, int count);
+// `count` bytes from `start`; empty when `start` lies outside the text or `count` <= 0.
+Text text_mid(std::string_view text, int start, int count);
+
+// The position of the first `sought` at or after `start` (1 or less: from the
+// first byte), stepping by characters; `ignore_case` folds A-Z only.
+int find_text(std::string_view text, std::string_view sought, int start = 0,
+              bool ignore_case = false);
+// The position of the last `sought`; with `start` given, only occurrences
+// lying wholly before `start` count.
+int find_text_from_end(std::string_view text, std::string_view sought,
+                       std::optional<int> start = std::nullopt, bool ignore_case = false);
+
+// A copy with A-Z turned into a-z; bytes of two-byte characters stay.
+Text to_lower_case(std::string_view text);
+// Without the spaces (0x20 and 0xA1 0xA1) at both ends.
+Text trim_spaces(std::string_view text);
+// Without any space (0x20 and 0xA1 0xA1); tabs and line breaks stay.
+Text remove_all_spaces(std::string_view text);
+// `text` with occurrences of `old_text` replaced by `new_text`, from `start`,
+// at most `count` times (no limit when omitted or negative); letter case is
+// ignored unless `case_sensitive`.
+Text replace_text(std::string_view text, std::string_view old_text,
+                  std::string_view new_text = {}, int start = 0,
+                  std::optional<int> count = std::nullopt, bool case_sensitive = false);
+// The items of `text` between `separator`s (letter case counting); an empty
+// last piece is dropped; at most `maximum` items when given.
+TextList split_text(std::string_view text, std::string_view separator = ",",
+                    std::optional<int> maximum = std::nullopt);
+// `count` spaces (0x20); empty when `count` <= 0.
+Text blank_text(int count);
+
+// The bytes of `text`.
+Bytes text_to_bytes(std::string_view text);
+// `count` zero bytes; empty when `count` <= 0.
+Bytes blank_bytes(int count);
+// The first `count` bytes; all of them when `count` is larger; empty when `count` <= 0.
+Bytes bytes_left(const Bytes& bytes, int count);
+// The number of bytes.
+int bytes_length(const Bytes& bytes);
+// The position of the first `sought` at or after `start`, byte for byte; -1
+// for an empty `sought`.
+int find_bytes(const Bytes& bytes, std::string_view sought, int start = 0);
+
+// The decimal number at the start of `text` (full-width forms and 'd'
+// exponents read); 0 when there is none.
+double to_number(std::string_view text);
+// The decimal integer at the start of `text`, wrapping around in 32 bits.
+int to_integer(std::string_view text);
+// `value` rounded half away from zero to `places` decimals (negative: tens,
+// hundreds...), nudged by 1e-12 before the cut.
+double round_number(double value, int places = 0);
+
+// A copy of `text`.
+Text to_text(std::string_view text);
+// `value` printed as "%.13g" with halves rounded up and a three-digit exponent.
+Text to_text(double value);
+// `value` printed as "%d".
+Text to_text(int value);
+// The bytes up to, not including, the first zero byte.
+Text to_text(const Bytes& bytes);
+// As above, reusing the array's storage.
+Text to_text(Bytes&& bytes);
