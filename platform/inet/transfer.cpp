@@ -68,8 +68,7 @@ CURLcode Transfer::configure(const TransferSpec& spec) {
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.trusted_pem.empty()) {
-    curl_blob trusted{settings.trusted_pem.data(), settings.trusted_pem.size(),
-                      CURL_BLOB_COPY};
+    curl_blob trusted{settings.trusted_pem.data(), settings.trusted_pem.size(), CURL_BLOB_COPY};
     set(CURLOPT_CAINFO_BLOB, &trusted);
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }

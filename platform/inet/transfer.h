@@ -13,16 +13,16 @@
 
 // What one request asks for, in the terms of curl.
 struct TransferSpec {
-  std::string url;                   // scheme://host:port/object
-  std::string verb;                  // "GET", "POST", "HEAD" or any other
+  std::string url;   // scheme://host:port/object
+  std::string verb;  // "GET", "POST", "HEAD" or any other
   long http_version = CURL_HTTP_VERSION_1_1;
-  std::string agent;                 // the User-Agent unless a header line gives one
-  std::string proxy;                 // "http://host:port"; empty: direct
+  std::string agent;                      // the User-Agent unless a header line gives one
+  std::string proxy;                      // "http://host:port"; empty: direct
   std::vector<std::string> header_lines;  // in curl's list syntax
-  std::optional<std::string> body;   // none: the request has no body
+  std::optional<std::string> body;        // none: the request has no body
   bool follow_redirects = true;
-  std::string redirect_protocols;    // the schemes a redirect may lead to: "http,https"
-  bool cookies = true;               // read and fill the process's cookie jar
+  std::string redirect_protocols;  // the schemes a redirect may lead to: "http,https"
+  bool cookies = true;             // read and fill the process's cookie jar
 };
 
 class Transfer {
@@ -71,14 +71,14 @@ class Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy_;
 
   long idle_timeout_ms_ = 0;
-  bool connected_ = false;      // the request went out on an established connection
-  std::size_t received_ = 0;    // bytes of headers and body so far, to see progress
+  bool connected_ = false;    // the request went out on an established connection
+  std::size_t received_ = 0;  // bytes of headers and body so far, to see progress
   std::optional<std::string> headers_;
-  std::string header_block_;    // the block being received
+  std::string header_block_;  // the block being received
   bool in_header_block_ = false;
-  std::string window_;          // body bytes not yet read, from window_start_ on
+  std::string window_;  // body bytes not yet read, from window_start_ on
   std::size_t window_start_ = 0;
-  bool paused_ = false;         // curl holds back body bytes until the window is read
+  bool paused_ = false;  // curl holds back body bytes until the window is read
   bool ended_ = false;
   CURLcode result_ = CURLE_OK;
 };

@@ -39,8 +39,7 @@ struct Connection : Handle {
 };
 
 struct Request : Handle {
-  explicit Request(const Connection& connection)
-      : Handle(Kind::request), connection(connection) {}
+  explicit Request(const Connection& connection) : Handle(Kind::request), connection(connection) {}
   Connection connection;
   std::string verb;
   std::string object;

@@ -55,8 +55,8 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* o
 // (DWORD)-1: up to the zero byte) and the body `optional` when it has bytes
 // or the verb is POST, then waits for the final reply's headers. True when
 // they arrived.
-BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headers_length,
-                      void* optional, DWORD optional_length);
+BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headers_length, void* optional,
+                      DWORD optional_length);
 
 // Copies up to `size` bytes of the reply body into `buffer`, waiting for them;
 // `*read` is 0 at the end of the body, and then the result is false when the
@@ -67,8 +67,7 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD size, DWORD* read);
 // line first, each line ended by CR LF, and an empty line last, as a zero-ended
 // text. When it does not fit, the buffer is left alone, `*length` receives the
 // size needed with the zero byte, and the result is false.
-BOOL HttpQueryInfoA(HINTERNET request, DWORD info_level, void* buffer, DWORD* length,
-                    DWORD* index);
+BOOL HttpQueryInfoA(HINTERNET request, DWORD info_level, void* buffer, DWORD* length, DWORD* index);
 
 // Releases one handle; each handle stands alone, so the order does not matter.
 BOOL InternetCloseHandle(HINTERNET handle);
