@@ -1,0 +1,18 @@
+// The edge between the system's GBK texts and Qt's Unicode strings: every text
+// that crosses into a control or comes out of one passes through here.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "web/text.h"
+
+namespace skin {
+
+// `text` (GBK) as Unicode; a byte that begins no GBK character becomes U+FFFD.
+QString from_gbk(std::string_view text);
+
+// `text` as GBK; a character that GBK lacks becomes '?'.
+Text to_gbk(const QString& text);
+
+}  // namespace skin
