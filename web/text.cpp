@@ -242,10 +242,9 @@ Text remove_all_spaces(std::string_view text) {
 Text replace_text(std::string_view text, std::string_view old_text, std::string_view new_text,
                   int start, std::optional<int> count, bool case_sensitive) {
   std::size_t at = start_offset(start);
-  int replacements_left = count.value_or(-1);  // negative: no limit
-  if (text.empty() || old_text.empty() || at >= text.size() || replacements_left == 0) {
-    return Text(text);
-  }
+  const int limit = count.value_or(-1);  // negative: no limit
+  if (text.empty() || old_text.empty() || at >= text.size() || limit == 0) return Text(text);
+  std::size_t replacements_left = limit < 0 ? npos : static_cast<std::size_t>(limit);
   Text out(text.substr(0, at));
   for (; replacements_left != 0; --replacements_left) {
     const std::size_t found = find_match(text, at, old_text, !case_sensitive);

@@ -276,6 +276,7 @@ TEST(ReplaceText, ReplacesFromTheStartUpToTheCount) {
       {"aXbx", "x", "y", 0, std::nullopt, false, "ayby"},
       {"aXbx", "x", "y", 0, std::nullopt, true, "aXby"},
       {"aXbx", "x", "y", 0, -3, false, "ayby"},
+      {"aXbx", "x", "y", 0, INT_MIN, false, "ayby"},
       {"aXbx", "x", "y", 0, 0, false, "aXbx"},
       {"xaxa", "x", "y", 2, std::nullopt, false, "xaya"},
       {"xaxa", "x", "y", 5, std::nullopt, false, "xaxa"},
