@@ -48,7 +48,8 @@ Text text_right(std::string_view text, int count);
 Text text_mid(std::string_view text, int start, int count);
 
 // The position of the first `sought` at or after `start` (1 or less: from the
-// first byte), stepping by characters; `ignore_case` folds A-Z only.
+// first byte), stepping by characters counted from there; an empty `sought`
+// gives 1 unless that part is empty; `ignore_case` folds A-Z only.
 int find_text(std::string_view text, std::string_view sought, int start = 0,
               bool ignore_case = false);
 // The position of the last `sought`; with `start` given, only occurrences
