@@ -8,9 +8,8 @@
 // to the next `end_marker`; empty when either is missing. Every "#引号" in a
 // marker stands for a double quote. Letter case is ignored unless
 // `case_sensitive`.
-Text text_between(std::string_view text, std::string_view start_marker,
-                  std::string_view end_marker, int start_position = 0,
-                  bool case_sensitive = false);
+Text text_between(std::string_view text, std::string_view start_marker, std::string_view end_marker,
+                  int start_position = 0, bool case_sensitive = false);
 
 // What follows the first colon of `text`, without spaces at either end; empty
 // when there is no colon.

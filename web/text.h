@@ -66,9 +66,9 @@ Text remove_all_spaces(std::string_view text);
 // `text` with occurrences of `old_text` replaced by `new_text`, from `start`,
 // at most `count` times (no limit when omitted or negative); letter case is
 // ignored unless `case_sensitive`.
-Text replace_text(std::string_view text, std::string_view old_text,
-                  std::string_view new_text = {}, int start = 0,
-                  std::optional<int> count = std::nullopt, bool case_sensitive = false);
+Text replace_text(std::string_view text, std::string_view old_text, std::string_view new_text = {},
+                  int start = 0, std::optional<int> count = std::nullopt,
+                  bool case_sensitive = false);
 // The items of `text` between `separator`s (letter case counting); an empty
 // last piece is dropped; at most `maximum` items when given.
 TextList split_text(std::string_view text, std::string_view separator = ",",
