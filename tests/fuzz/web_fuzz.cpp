@@ -1,7 +1,7 @@
 // Feeds pieces of the input to every text operation, the marker search, the
-// address cuts and the cookie merge. Beyond staying
-// in bounds, the searches must agree with their plain definition and a
-// printed number must read back within its thirteen digits.
+// address cuts and the cookie merge. Beyond staying in bounds, the searches
+// must agree with their plain definition and a printed number must read back
+// within its thirteen digits.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
