@@ -16,7 +16,9 @@ Panel::Panel(const QPixmap& picture, QWidget* parent) : QWidget(parent), picture
 void Panel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QMargins margins(corner, corner, corner, corner);
-  qDrawBorderPixmap(&painter, rect(), margins, picture_);
+  // Edges repeat rather than stretch, so that the dashes keep their length.
+  qDrawBorderPixmap(&painter, rect(), margins, picture_, picture_.rect(), margins,
+                    QTileRules(Qt::RepeatTile));
 }
 
 }  // namespace skin
