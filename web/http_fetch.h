@@ -9,21 +9,22 @@
 // What a caller may pass besides the address. Left-out members act as empty,
 // 0 or false; `cookies` and `proxy` also act on whether they are given.
 struct FetchOptions {
-  int method = 0;                 // 1: "POST"; any value but 0 sends a body
-  Text post_text;                 // the body when `post_bytes` is empty
-  std::optional<Text> proxy;      // given: through the proxy list "http=" + proxy
-  bool no_redirect = false;       // true: redirects are not followed
+  int method = 0;               // 1: "POST"; any value but 0 sends a body
+  Text post_text{};             // the body when `post_bytes` is empty
+  std::optional<Text> proxy{};  // given: through the proxy list "http=" + proxy
+  bool no_redirect = false;     // true: redirects are not followed
 };
 
 // The caller's in-out and out variables. A member the caller does not care
 // about is simply left as it is and read by nobody.
 struct FetchState {
-  std::optional<Text> cookies;    // in-out; given: sent, merged, own cookie handling off
-  Text reply_cookies;             // out: the reply's name=value pairs
-  Text headers;                   // in-out: receives the default lines and the Cookie line
-  Text location;                  // in-out: the last Location value, or the reply headers
-  Bytes post_bytes;               // in-out: the body sent; filled from `post_text`
-  Text reply_headers;             // out: the raw reply headers
+  std::optional<Text> cookies;  // in-out; given: sent, merged, own cookie handling off
+  Text reply_cookies;           // out: the reply's name=value pairs
+  Text headers;                 // in-out: receives the default lines and the Cookie line
+  Text location;                // in-out: the last Location value, or the reply headers
+  Bytes post_bytes;             // in-out: the body sent; filled from `post_text`
+  Text reply_headers;           // out: the raw reply headers, whole; 5000 spaces when
+                                // they cannot be had
 };
 
 // Sends one request to `url` and returns the reply body as text (converted

@@ -185,7 +185,8 @@ HINTERNET InternetOpenA(const char* agent, DWORD access_type, const char* proxy,
   return guarded<HINTERNET>(nullptr, [&]() -> HINTERNET {
     if ((flags & INTERNET_FLAG_ASYNC) != 0) return nullptr;
     auto session = std::make_unique<Session>();
-    session->agent = agent != nullptr ? agent : "";
+    const std::string_view given = agent != nullptr ? agent : "";
+    session->agent = given.substr(0, given.find_first_of("\r\n"));
     if (access_type == INTERNET_OPEN_TYPE_PROXY) {
       if (proxy == nullptr) return nullptr;
       session->proxy_list = proxy;

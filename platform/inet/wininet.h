@@ -29,7 +29,8 @@ inline constexpr DWORD HTTP_QUERY_RAW_HEADERS_CRLF = 22;
 
 extern "C" {
 
-// A session: `agent` goes out as the User-Agent; with INTERNET_OPEN_TYPE_PROXY
+// A session: `agent`, up to any line break in it, goes out as the
+// User-Agent when the request's lines name none; with INTERNET_OPEN_TYPE_PROXY
 // the requests go through the proxy list `proxy` ("http=host:port", entries
 // split by spaces or ';', an entry without "scheme=" serving every scheme).
 // The bypass list is not used. Only synchronous sessions exist: null for
