@@ -3,8 +3,11 @@
 // test on the body.
 #include "web/http_fetch.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,18 @@ void close_handle(HINTERNET handle) {
   wininet<decltype(InternetCloseHandle)>("InternetCloseHandle")(handle);
 }
 
+// Asks the system to back `storage`'s capacity past its first 2 MiB with
+// huge pages: filling a large body then takes a fraction of the page faults,
+// which otherwise cost more than receiving it, while a small body keeps to
+// small pages.
+void prefer_huge_pages(std::string& storage) {
+  constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
+  const std::uintptr_t start = (begin + 2 * huge_page - 1) & ~(huge_page - 1);
+  const std::uintptr_t end = begin + storage.capacity();
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 // A body of unknown length, gathered in blocks of 64 MiB capacity and joined
 // once at the end. Blocks this large always come straight from the system
 // and go back to it when freed, so joining holds the bytes twice over for
@@ -46,6 +61,7 @@ class BodyBuffer {
     while (!bytes.empty()) {
       if (blocks_.empty() || blocks_.back().size() == block_size) {
         blocks_.emplace_back().reserve(block_size);
+        prefer_huge_pages(blocks_.back());
       }
       std::string& block = blocks_.back();
       const std::size_t count = std::min(bytes.size(), block_size - block.size());
@@ -61,6 +77,7 @@ class BodyBuffer {
     for (const std::string& block : blocks_) total += block.size();
     std::string body;
     body.reserve(total);
+    prefer_huge_pages(body);
     for (std::string& block : blocks_) {
       body += block;
       std::string().swap(block);
