@@ -271,7 +271,7 @@ TEST_F(InetTest, SecureRequestIsNotFollowedOntoPlainHttp) {
 }
 
 TEST_F(InetTest, FaultsEndInADefinedState) {
-  InetTestSetTimeouts(2000, 200);
+  InetTestSetTimeouts(500, 200);
   RefusingPort refusing;
   const std::string huge_headers =
       "HTTP/1.1 200 OK\r\nX-Big: " + std::string(10 << 20, 'h') + "\r\nContent-Length: 0\r\n\r\n";
@@ -282,19 +282,21 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
   struct {
     const char* name;
     int port;
+    DWORD flags;
     bool sent;
     std::string body;
     bool has_headers;
   } cases[] = {
-      {"refused", refusing.port(), false, "", false},
-      {"closed in mid-body", cut.port(), true, "half", true},
-      {"silent", silent.port(), false, "", false},
-      {"silent in mid-body", stalls.port(), true, "some", true},
-      {"10 MB of headers", huge.port(), false, "", false},
+      {"refused", refusing.port(), 0, false, "", false},
+      {"closed in mid-body", cut.port(), 0, true, "half", true},
+      {"silent", silent.port(), 0, false, "", false},
+      {"silent in the TLS handshake", silent.port(), INTERNET_FLAG_SECURE, false, "", false},
+      {"silent in mid-body", stalls.port(), 0, true, "some", true},
+      {"10 MB of headers", huge.port(), 0, false, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = exchange(c.port, {});
+    const Outcome outcome = exchange(c.port, {.flags = c.flags});
     EXPECT_EQ(outcome.sent, c.sent);
     EXPECT_EQ(outcome.body, c.body);
     EXPECT_FALSE(outcome.last_read_ok);
