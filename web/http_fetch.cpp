@@ -35,6 +35,7 @@ Function* wininet(std::string_view name) {
   return outside<Function*>("wininet.dll", name);
 }
 
+// Closes one WinInet handle; the result is not looked at.
 void close_handle(HINTERNET handle) {
   wininet<decltype(InternetCloseHandle)>("InternetCloseHandle")(handle);
 }
