@@ -47,10 +47,13 @@ std::string header_value(std::string_view head, std::string_view name) {
   return "";
 }
 
-// Binds `fd` to 127.0.0.1 on a port the system picks, and returns the port.
-int bind_ephemeral(int fd) {
+// Binds `fd` to 127.0.0.1 on `port` (0: one the system picks), and returns the port.
+int bind_loopback(int fd, int port) {
+  const int reuse = 1;
+  require(setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) == 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
   require(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
@@ -207,11 +210,12 @@ std::string read_request(Peer& peer) {
   return request;
 }
 
-LoopbackServer::LoopbackServer(Serve serve, ssl_ctx_st* tls) : serve_(std::move(serve)), tls_(tls) {
+LoopbackServer::LoopbackServer(Serve serve, ssl_ctx_st* tls, int port)
+    : serve_(std::move(serve)), tls_(tls) {
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   stop_fd_ = eventfd(0, EFD_CLOEXEC);
   require(listen_fd_ >= 0 && stop_fd_ >= 0);
-  port_ = bind_ephemeral(listen_fd_);
+  port_ = bind_loopback(listen_fd_, port);
   require(listen(listen_fd_, 16) == 0);
   thread_ = std::thread([this] { run(); });
 }
@@ -278,7 +282,7 @@ void CannedServer::serve(Peer& peer) {
 
 RefusingPort::RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   require(fd_ >= 0);
-  port_ = bind_ephemeral(fd_);
+  port_ = bind_loopback(fd_, 0);
 }
 
 RefusingPort::~RefusingPort() { close(fd_); }

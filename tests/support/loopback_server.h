@@ -60,11 +60,11 @@ class Peer {
 std::string read_request(Peer& peer);
 
 // Accepts connections one after another on its own thread and hands each to
-// `serve`.
+// `serve`; listens on `port`, or on one the system picks when it is 0.
 class LoopbackServer {
  public:
   using Serve = std::function<void(Peer&)>;
-  LoopbackServer(Serve serve, ssl_ctx_st* tls);
+  LoopbackServer(Serve serve, ssl_ctx_st* tls, int port = 0);
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
   ~LoopbackServer();
