@@ -1,13 +1,14 @@
 // Feeds pieces of the input to every text operation, the marker search, the
-// address cuts and the cookie merge. Beyond staying in bounds, the searches
-// must agree with their plain definition and a printed number must read back
-// within its thirteen digits.
+// address cuts, the cookie merge and the code-page conversion. Beyond staying
+// in bounds, the searches must agree with their plain definition and a
+// printed number must read back within its thirteen digits.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "web/code_page.h"
 #include "web/cookies.h"
 #include "web/markers.h"
 #include "web/text.h"
@@ -105,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text first = take_text(input);
   const Text second = take_text(input);
   const Text third = take_text(input);
+  const std::string rest = input.ConsumeRemainingBytesAsString();
 
   check_searches(first, second, position, flag);
   check_searches(first + second + first, second, position, !flag);
@@ -121,5 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   merge_cookies(cookies, new_cookies);
   remove_duplicate_items(first, third);
   index_of_item(split_text(first, third), second);
+
+  convert_code_page(Bytes(rest));
   return 0;
 }
