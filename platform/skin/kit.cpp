@@ -1,5 +1,7 @@
 #include "platform/skin/kit.h"
 
+#include <QApplication>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QPointer>
 #include <map>
@@ -37,8 +39,8 @@ QColor colour(const QJsonValue& stored, const QColor& absent) {
 }
 
 // A stored font: face, size in pixels, GDI+ style bits, text alpha,
-// rendering mode (1 and 2 without anti-aliasing, 6 with a glow) and the
-// glow's size, colour and alpha; with the control's text colour.
+// rendering mode and the glow's size, colour and alpha; with the control's
+// text colour.
 TextStyle text_style(const QJsonObject& settings) {
   const QJsonObject stored = settings[QStringLiteral("font")].toObject();
   TextStyle style;
@@ -51,8 +53,14 @@ TextStyle text_style(const QJsonObject& settings) {
   style.font.setItalic(bits & 2);
   style.font.setUnderline(bits & 4);
   style.font.setStrikeOut(bits & 8);
-  const int mode = stored[QStringLiteral("mode")].toInt();
+  // The modes 0 to 5 are GDI+'s text rendering hints, of which 2 and 4 do
+  // not fit glyphs to the pixel grid, nor does the glow's outline (6).
+  // Without a stored font the kit draws anti-aliased (4).
+  const int mode = stored[QStringLiteral("mode")].toInt(4);
   if (mode == 1 || mode == 2) style.font.setStyleStrategy(QFont::NoAntialias);
+  if (mode == 2 || mode == 4 || mode == 6) {
+    style.font.setHintingPreference(QFont::PreferNoHinting);
+  }
 
   const int alpha = stored[QStringLiteral("alpha")].toInt(255);
   style.colour = colour(settings[QStringLiteral("text_colour")], Qt::black);
@@ -66,7 +74,9 @@ TextStyle text_style(const QJsonObject& settings) {
 }
 
 QPixmap picture(const QJsonObject& settings, const char* key) {
-  return QPixmap(settings[QLatin1String(key)].toString());
+  QImageReader reader(settings[QLatin1String(key)].toString(), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 // Alignment codes of a 3 by 3 grid: code / 3 across, code % 3 down; each
@@ -90,10 +100,21 @@ ButtonLooks button_looks(const QJsonArray& stored) {
 }
 
 QWidget* make_window_skin(const QJsonObject& settings, QWidget* window) {
-  const WindowSkinLook look{picture(settings, "background"), picture(settings, "minimise"),
-                            picture(settings, "close"), text_style(settings),
+  const WindowSkinLook look{colour(settings[QStringLiteral("background")], Qt::black),
+                            picture(settings, "minimise"), picture(settings, "close"),
+                            text_style(settings),
                             settings[QStringLiteral("title_bar_height")].toInt()};
   return new WindowSkin(look, window);
+}
+
+QWidget* make_panel(const QJsonObject& settings, QWidget* parent) {
+  const PanelLook look{colour(settings[QStringLiteral("fill")], Qt::transparent),
+                       colour(settings[QStringLiteral("border")], Qt::transparent),
+                       settings[QStringLiteral("border_width")].toInt(),
+                       settings[QStringLiteral("corner_radius")].toInt(),
+                       settings[QStringLiteral("dash")].toInt(),
+                       settings[QStringLiteral("gap")].toInt()};
+  return new Panel(look, parent);
 }
 
 QWidget* make_label(const QJsonObject& settings, QWidget* parent) {
@@ -125,7 +146,12 @@ QWidget* make_list_box(const QJsonObject& settings, QWidget* parent) {
 
 }  // namespace
 
-void start_kit() { QFont::insertSubstitution(layout_face, stand_in_face); }
+void start_kit() {
+  QFont::insertSubstitution(layout_face, stand_in_face);
+  // The kit's default font, also for what Qt draws of its own (scroll bars),
+  // so that one face serves the whole window.
+  QApplication::setFont(text_style(QJsonObject()).font);
+}
 
 void end_kit() { controls().clear(); }
 
@@ -136,7 +162,7 @@ QWidget* make_control(std::string_view kind, std::string_view id, const QRect& p
     // The window skin covers its whole window, whatever its stored place.
     control = make_window_skin(settings, parent->window());
   } else {
-    if (kind == "ShapeframeEx") control = new Panel(picture(settings, "picture"), parent);
+    if (kind == "ShapeframeEx") control = make_panel(settings, parent);
     if (kind == "LabelEx") control = make_label(settings, parent);
     if (kind == "EditboxEx") control = make_edit_box(settings, parent);
     if (kind == "ButtonEx") control = make_button(settings, parent);

@@ -11,7 +11,7 @@
 namespace skin {
 namespace {
 
-constexpr int cell_padding = 6;
+constexpr int cell_padding = 4;
 const QColor background(255, 255, 255, 200);
 const QColor frame(128, 128, 128, 200);
 const QColor grid(200, 200, 200);

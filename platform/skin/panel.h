@@ -1,23 +1,32 @@
-// ShapeframeEx: a framed panel whose look is a picture stretched over it,
-// corners and edges kept at their own size.
+// ShapeframeEx: a framed panel: a translucent fill inside a border with
+// rounded corners, the straight part of the top edge dashed.
 #pragma once
 
-#include <QPixmap>
+#include <QColor>
 #include <QWidget>
 
 namespace skin {
+
+struct PanelLook {
+  QColor fill;
+  QColor border;
+  int border_width;
+  int corner_radius;
+  int dash;  // the top edge: `dash` pixels drawn, `gap` left out
+  int gap;
+};
 
 class Panel : public QWidget {
   Q_OBJECT
 
  public:
-  Panel(const QPixmap& picture, QWidget* parent);
+  Panel(const PanelLook& look, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  PanelLook look_;
 };
 
 }  // namespace skin

@@ -54,8 +54,7 @@ void WindowSkin::paint_button(QPainter& painter, TitleButton button, const QPixm
 
 void WindowSkin::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(rect(), look_.background);
+  painter.fillRect(rect(), look_.background);
   const QRect title_bar(8, 0, button_rect(minimise_button).left() - 8, look_.title_bar_height);
   draw_text(painter, title_bar, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             window()->windowTitle(), look_.title);

@@ -1,5 +1,5 @@
-// WindowEx: dresses its top-level window: makes it frameless, paints the
-// background picture over all of it, draws the title and the minimise and
+// WindowEx: dresses its top-level window: makes it frameless, paints its
+// background colour over all of it, draws the title and the minimise and
 // close buttons, and lets the title bar drag the window.
 #pragma once
 
@@ -13,7 +13,7 @@
 namespace skin {
 
 struct WindowSkinLook {
-  QPixmap background;
+  QColor background;
   QPixmap minimise;  // four looks side by side: normal, pointer over, pressed, disabled
   QPixmap close;     // the same
   TextStyle title;
