@@ -73,6 +73,8 @@ TextStyle text_style(const QJsonObject& settings) {
   return style;
 }
 
+// A skin picture, always a PNG: read as one, so that Qt does not load every
+// image-format plugin to ask whether it knows the file.
 QPixmap picture(const QJsonObject& settings, const char* key) {
   QImageReader reader(settings[QLatin1String(key)].toString(), "png");
   reader.setAutoDetectImageFormat(false);
