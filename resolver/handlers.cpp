@@ -1,4 +1,123 @@
 #include "resolver/handlers.h"
 
-// No handler is written yet: the window's events stay unbound.
-void register_main_window_handlers() {}
+#include <string_view>
+
+#include "platform/clipboard/clipboard.h"
+#include "platform/framework/handlers.h"
+#include "platform/skin/commands.h"
+#include "web/http_fetch.h"
+#include "web/markers.h"
+
+int resolved_row = 0;
+
+namespace {
+
+// Control ids of the main window's layout, in GBK.
+constexpr std::string_view kLinkBox =
+    "\xB1\xE0\xBC\xAD\xBF\xF2"
+    "EX1";  // 编辑框EX1
+constexpr std::string_view kInfoBox =
+    "\xB1\xE0\xBC\xAD\xBF\xF2"
+    "EX2";  // 编辑框EX2
+constexpr std::string_view kList =
+    "\xB3\xAC\xBC\xB6\xC1\xD0\xB1\xED\xBF\xF2"
+    "EX1";  // 超级列表框EX1
+constexpr std::string_view kStatus =
+    "\xB1\xEA\xC7\xA9"
+    "EX1";  // 标签EX1
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Every byte outside A-Z, a-z, 0-9 and "-._~" as %XX, so that the resolver
+// receives the link exactly as it was typed.
+Text encode_query_value(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  Text encoded;
+  encoded.reserve(value.size() * 3);
+  for (unsigned char byte : value) {
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~';
+    if (unreserved) {
+      encoded += static_cast<char>(byte);
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+// The value of a quoted field "key": "value" anywhere in the reply.
+Text reply_field(std::string_view reply, std::string_view start_marker) {
+  return text_between(reply, start_marker, "\"");
+}
+
+void append_info_line(std::string_view label, std::string_view value) {
+  skin::editbox_insert_text(kInfoBox, -1, Text(label) + Text(value) + Text(kLineEnd));
+}
+
+}  // namespace
+
+void on_main_window_created() {
+  // 已解析的下载地址
+  skin::listbox_insert_column(
+      kList, 0, 350, "\xd2\xd1\xbd\xe2\xce\xf6\xb5\xc4\xcf\xc2\xd4\xd8\xb5\xd8\xd6\xb7", 1);
+  // 解析状态
+  skin::listbox_insert_column(kList, 0, 70, "\xbd\xe2\xce\xf6\xd7\xb4\xcc\xac", 1, 1);
+  skin::listbox_redraw(kList);
+}
+
+void on_resolve_clicked() {
+  skin::set_control_text(kInfoBox, "");
+  const Text link = skin::control_text(kLinkBox);
+  const Text reply = http_fetch(resolver_endpoint + "/baidu/?url=" + encode_query_value(link));
+
+  append_info_line("\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xa3\xba",
+                   reply_field(reply, "name\": \""));  // 文件名称：
+  const double megabytes = to_number(reply_field(reply, "size\": \"")) / 1048576.0;
+  append_info_line("\xce\xc4\xbc\xfe\xb4\xf3\xd0\xa1\xa3\xba",  // 文件大小：
+                   to_text(round_number(megabytes, 3)) + "M");
+  append_info_line("MD5\xa3\xba", reply_field(reply, "md5\": \""));  // MD5：
+
+  resolved_row = skin::listbox_insert_row(kList);
+  const Text download = reply_field(reply, "download\": \"");
+  skin::listbox_set_cell_text(kList, resolved_row, 1, download);
+  // An empty address is a failed resolve, not a finished one.
+  skin::listbox_set_cell_text(kList, resolved_row, 2,
+                              download.empty()
+                                  ? "\xbd\xe2\xce\xf6\xca\xa7\xb0\xdc\xa3\xa1"    // 解析失败！
+                                  : "\xbd\xe2\xce\xf6\xcd\xea\xb1\xcf\xa3\xa1");  // 解析完毕！
+}
+
+void on_clear_clicked() {
+  skin::listbox_delete_all_rows(kList);
+  skin::set_control_text(kInfoBox, "");
+}
+
+void on_list_double_clicked(int /*row*/, int /*column*/) {
+  const int row = skin::listbox_current_row(kList);
+  const bool copied =
+      set_clipboard_text(remove_all_spaces(skin::listbox_get_cell_text(kList, row, 1)));
+  skin::set_control_text(
+      kStatus, copied
+                   ? "\xb5\xd8\xd6\xb7\xd2\xd1\xb8\xb4\xd6\xc6\xd6\xc1\xbc\xf4\xbc\xad\xb0\xe6\xa3"
+                     "\xa1"  // 地址已复制至剪辑版！
+                   : "\xb5\xd8\xd6\xb7\xb8\xb4\xd6\xc6\xca\xa7\xb0\xdc\xa3\xa1");  // 地址复制失败！
+}
+
+bool set_clipboard_text(std::string_view text) {
+  if (!clipboard::open()) return false;
+  clipboard::empty();
+  const bool copied = clipboard::set_text(text);
+  clipboard::close();
+  return copied;
+}
+
+void register_main_window_handlers() {
+  framework::register_handler("on_main_window_created", [](int, int) { on_main_window_created(); });
+  framework::register_handler("on_resolve_clicked", [](int, int) { on_resolve_clicked(); });
+  framework::register_handler("on_clear_clicked", [](int, int) { on_clear_clicked(); });
+  framework::register_handler("on_list_double_clicked", on_list_double_clicked);
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The whole tool in a real X server against the fake resolver: a link with
+# '&' and '#' typed into the link box reaches the resolver exactly, the reply
+# shows, and a double click on the new row puts its address, without spaces,
+# on the clipboard, where another program reads it.
+#   resolve_test.sh PROGRAM FAKE-RESOLVER PORT [SCREENSHOT.png]
+set -euo pipefail
+program=$1
+fake_resolver=$2
+port=$3
+screenshot=${4:-}
+work=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to about five seconds for a command to succeed.
+eventually() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+coproc XVFB { exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null; }
+pids+=("$XVFB_PID")
+read -r display <&"${XVFB[0]}"
+export DISPLAY=":$display"
+
+# The resolver says on standard error when it listens; its request lines go to a file.
+mkfifo "$work/listening"
+"$fake_resolver" "$port" 2>"$work/listening" >"$work/requests" &
+pids+=("$!")
+exec {listening}<"$work/listening"
+read -r _ <&"$listening"
+
+"$program" 2>/dev/null &
+program_pid=$!
+pids+=("$program_pid")
+window=$(xdotool search --sync --onlyvisible --name 'Zolvant' | head -n 1)
+
+# Into the link box (134,39 in the window), then press "解析" (308,210, 78 x 34).
+xdotool mousemove --window "$window" 200 54 click 1
+xdotool type --delay 10 'https://pan.baidu.com/s/1x&pwd=ab#top'
+xdotool mousemove --window "$window" 347 227 click 1
+
+expected='GET /baidu/?url=https%3A%2F%2Fpan.baidu.com%2Fs%2F1x%26pwd%3Dab%23top HTTP/1.1'
+eventually test -s "$work/requests" || fail "the resolver received nothing"
+[ "$(head -n 1 "$work/requests")" = "$expected" ] ||
+  fail "request line '$(head -n 1 "$work/requests")'"
+
+# Row 1 of the list (14,76; a 30-pixel title bar, rows of 40).
+xdotool mousemove --window "$window" 114 126 click --repeat 2 --delay 80 1
+copied() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+eventually copied 'http://d.pcs.example.com/file/9e107d9d?fid=123' ||
+  fail "clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
+
+[ -z "$screenshot" ] || import -window "$window" "$screenshot"
+
+xdotool mousemove --window "$window" 467 11 click 1
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "resolve test passed"
