@@ -9,28 +9,8 @@ program=$1
 fake_resolver=$2
 port=$3
 screenshot=${4:-}
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to about five seconds for a command to succeed.
-eventually() {
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null; }
-pids+=("$XVFB_PID")
-read -r display <&"${XVFB[0]}"
-export DISPLAY=":$display"
+source "$(dirname "$0")/x_session.sh"
+start_x_server
 
 # The resolver says on standard error when it listens; its request lines go to a file.
 mkfifo "$work/listening"

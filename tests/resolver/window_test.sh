@@ -6,14 +6,7 @@
 set -euo pipefail
 program=$1
 screenshot=$2
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/x_session.sh"
 
 # The look: the screenshot tool opens the program in its own X server.
 "$screenshot" "$work/window.png" "$program"
@@ -21,10 +14,7 @@ fail() {
 pixel() { convert "$work/window.png" -format "%[hex:p{$1,$2}]" info:; }
 [ "$(pixel 240 3)" = 70B92F ] || fail "title bar is not the skin's green: $(pixel 240 3)"
 
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null; }
-pids+=("$XVFB_PID")
-read -r display <&"${XVFB[0]}"
-export DISPLAY=":$display"
+start_x_server
 "$program" &
 program_pid=$!
 pids+=("$program_pid")
@@ -43,11 +33,8 @@ xdotool mousemove 200 62 mousedown 1
 xdotool mousemove 220 77
 xdotool mousemove 240 92 mouseup 1
 # The program moves its window as it reads the pointer's moves: wait for it.
-for _ in $(seq 50); do
-  [ "$(geometry)" = "90,80 487x296" ] && break
-  sleep 0.1
-done
-[ "$(geometry)" = "90,80 487x296" ] || fail "after dragging: $(geometry)"
+moved() { [ "$(geometry)" = "90,80 487x296" ]; }
+eventually moved || fail "after dragging: $(geometry)"
 
 # The close button is the rightmost 27 by 22 picture, 6 pixels from the edge.
 xdotool mousemove --window "$window" 467 11 click 1
