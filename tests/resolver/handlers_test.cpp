@@ -59,17 +59,19 @@ std::string request_line(const std::string& request) {
 }
 
 // The main window, made from the built-in layout with the real handlers, once
-// for the whole suite; each test starts from an empty list and empty boxes.
+// for the whole suite (the run's QApplication comes from the widget tests'
+// main); each test starts from an empty list and empty boxes.
 class Handlers : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "handlers_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
     register_main_window_handlers();
     framework::initialise(window_template_data());
     framework::load_window(main_window_id);
+  }
+
+  static void TearDownTestSuite() {
+    for (QWidget* window : QApplication::topLevelWidgets()) delete window;
+    skin::end_kit();
   }
 
   void SetUp() override {
