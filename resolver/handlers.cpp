@@ -26,7 +26,19 @@ constexpr std::string_view kStatus =
     "\xB1\xEA\xC7\xA9"
     "EX1";  // 标签EX1
 
-constexpr std::string_view kLineEnd = "\r\n";
+// The texts the handlers write, in GBK.
+constexpr std::string_view kAddressTitle =
+    "\xd2\xd1\xbd\xe2\xce\xf6\xb5\xc4\xcf\xc2\xd4\xd8\xb5\xd8\xd6\xb7";  // 已解析的下载地址
+constexpr std::string_view kStatusTitle = "\xbd\xe2\xce\xf6\xd7\xb4\xcc\xac";        // 解析状态
+constexpr std::string_view kNameLabel = "\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xa3\xba";  // 文件名称：
+constexpr std::string_view kSizeLabel = "\xce\xc4\xbc\xfe\xb4\xf3\xd0\xa1\xa3\xba";  // 文件大小：
+constexpr std::string_view kMd5Label = "MD5\xa3\xba";                                // MD5：
+constexpr std::string_view kResolved = "\xbd\xe2\xce\xf6\xcd\xea\xb1\xcf\xa3\xa1";  // 解析完毕！
+constexpr std::string_view kNotResolved = "\xbd\xe2\xce\xf6\xca\xa7\xb0\xdc\xa3\xa1";  // 解析失败！
+constexpr std::string_view kCopied =  // 地址已复制至剪辑版！
+    "\xb5\xd8\xd6\xb7\xd2\xd1\xb8\xb4\xd6\xc6\xd6\xc1\xbc\xf4\xbc\xad\xb0\xe6\xa3\xa1";
+constexpr std::string_view kNotCopied =
+    "\xb5\xd8\xd6\xb7\xb8\xb4\xd6\xc6\xca\xa7\xb0\xdc\xa3\xa1";  // 地址复制失败！
 
 // Every byte outside A-Z, a-z, 0-9 and "-._~" as %XX, so that the resolver
 // receives the link exactly as it was typed.
@@ -54,18 +66,18 @@ Text reply_field(std::string_view reply, std::string_view start_marker) {
   return text_between(reply, start_marker, "\"");
 }
 
+// Appends one line, ended by CR LF, to the information box.
 void append_info_line(std::string_view label, std::string_view value) {
-  skin::editbox_insert_text(kInfoBox, -1, Text(label) + Text(value) + Text(kLineEnd));
+  Text line(label);
+  line.append(value).append("\r\n");
+  skin::editbox_insert_text(kInfoBox, -1, line);
 }
 
 }  // namespace
 
 void on_main_window_created() {
-  // 已解析的下载地址
-  skin::listbox_insert_column(
-      kList, 0, 350, "\xd2\xd1\xbd\xe2\xce\xf6\xb5\xc4\xcf\xc2\xd4\xd8\xb5\xd8\xd6\xb7", 1);
-  // 解析状态
-  skin::listbox_insert_column(kList, 0, 70, "\xbd\xe2\xce\xf6\xd7\xb4\xcc\xac", 1, 1);
+  skin::listbox_insert_column(kList, 0, 350, kAddressTitle, 1);
+  skin::listbox_insert_column(kList, 0, 70, kStatusTitle, 1, 1);
   skin::listbox_redraw(kList);
 }
 
@@ -74,21 +86,16 @@ void on_resolve_clicked() {
   const Text link = skin::control_text(kLinkBox);
   const Text reply = http_fetch(resolver_endpoint + "/baidu/?url=" + encode_query_value(link));
 
-  append_info_line("\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xa3\xba",
-                   reply_field(reply, "name\": \""));  // 文件名称：
+  append_info_line(kNameLabel, reply_field(reply, "name\": \""));
   const double megabytes = to_number(reply_field(reply, "size\": \"")) / 1048576.0;
-  append_info_line("\xce\xc4\xbc\xfe\xb4\xf3\xd0\xa1\xa3\xba",  // 文件大小：
-                   to_text(round_number(megabytes, 3)) + "M");
-  append_info_line("MD5\xa3\xba", reply_field(reply, "md5\": \""));  // MD5：
+  append_info_line(kSizeLabel, to_text(round_number(megabytes, 3)) + "M");
+  append_info_line(kMd5Label, reply_field(reply, "md5\": \""));
 
   resolved_row = skin::listbox_insert_row(kList);
   const Text download = reply_field(reply, "download\": \"");
   skin::listbox_set_cell_text(kList, resolved_row, 1, download);
   // An empty address is a failed resolve, not a finished one.
-  skin::listbox_set_cell_text(kList, resolved_row, 2,
-                              download.empty()
-                                  ? "\xbd\xe2\xce\xf6\xca\xa7\xb0\xdc\xa3\xa1"    // 解析失败！
-                                  : "\xbd\xe2\xce\xf6\xcd\xea\xb1\xcf\xa3\xa1");  // 解析完毕！
+  skin::listbox_set_cell_text(kList, resolved_row, 2, download.empty() ? kNotResolved : kResolved);
 }
 
 void on_clear_clicked() {
@@ -98,13 +105,8 @@ void on_clear_clicked() {
 
 void on_list_double_clicked(int /*row*/, int /*column*/) {
   const int row = skin::listbox_current_row(kList);
-  const bool copied =
-      set_clipboard_text(remove_all_spaces(skin::listbox_get_cell_text(kList, row, 1)));
-  skin::set_control_text(
-      kStatus, copied
-                   ? "\xb5\xd8\xd6\xb7\xd2\xd1\xb8\xb4\xd6\xc6\xd6\xc1\xbc\xf4\xbc\xad\xb0\xe6\xa3"
-                     "\xa1"  // 地址已复制至剪辑版！
-                   : "\xb5\xd8\xd6\xb7\xb8\xb4\xd6\xc6\xca\xa7\xb0\xdc\xa3\xa1");  // 地址复制失败！
+  const Text address = remove_all_spaces(skin::listbox_get_cell_text(kList, row, 1));
+  skin::set_control_text(kStatus, set_clipboard_text(address) ? kCopied : kNotCopied);
 }
 
 bool set_clipboard_text(std::string_view text) {
