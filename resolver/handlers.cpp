@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/ascii.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/framework/handlers.h"
 #include "platform/skin/commands.h"
@@ -43,22 +44,12 @@ constexpr std::string_view kNotCopied =
 // Every byte outside A-Z, a-z, 0-9 and "-._~" as %XX, so that the resolver
 // receives the link exactly as it was typed.
 Text encode_query_value(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  Text encoded;
-  encoded.reserve(value.size() * 3);
-  for (unsigned char byte : value) {
+  return percent_encode(value, [](unsigned char byte) {
     const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                             (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
                             byte == '_' || byte == '~';
-    if (unreserved) {
-      encoded += static_cast<char>(byte);
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
+    return !unreserved;
+  });
 }
 
 // The value of a quoted field "key": "value" anywhere in the reply.

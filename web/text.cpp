@@ -2,6 +2,8 @@
 // step over two-byte characters, cuts by count do not.
 #include "web/text.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -19,7 +21,6 @@ bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_letter(char c) { return is_upper(c) || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char fold(char c) { return is_upper(c) ? static_cast<char>(c + 32) : c; }
 
 // The number of bytes of the character that begins at `pos` (a lone lead
 // byte at the end still counts two, so a loop stepping by it ends).
@@ -46,7 +47,7 @@ bool starts_character(std::string_view text, std::size_t origin, std::size_t pos
 bool matches_at(const char* at, std::string_view sought, bool ignore_case) {
   if (!ignore_case) return std::memcmp(at, sought.data(), sought.size()) == 0;
   for (std::size_t i = 0; i < sought.size(); ++i) {
-    if (fold(at[i]) != fold(sought[i])) return false;
+    if (ascii_lower(at[i]) != ascii_lower(sought[i])) return false;
   }
   return true;
 }
@@ -203,7 +204,7 @@ int find_text_from_end(std::string_view text, std::string_view sought, std::opti
 
 Text to_lower_case(std::string_view text) {
   Text out(text);
-  for (std::size_t i = 0; i < out.size(); i += character_size(out, i)) out[i] = fold(out[i]);
+  for (std::size_t i = 0; i < out.size(); i += character_size(out, i)) out[i] = ascii_lower(out[i]);
   return out;
 }
 

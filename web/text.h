@@ -6,37 +6,11 @@
 // step over such characters, so a match is only ever found where one begins.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-using Text = std::string;
-using TextList = std::vector<Text>;
-
-// A counted array of bytes (a request body, a reply body before decoding, the
-// input and output of the code-page conversion). Kept apart from Text so that
-// overloads tell the two apart; it may hold zero bytes.
-class Bytes {
- public:
-  Bytes() = default;
-  explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  Bytes(const void* data, std::size_t size) : bytes_(static_cast<const char*>(data), size) {}
-
-  std::size_t size() const { return bytes_.size(); }
-  bool empty() const { return bytes_.empty(); }
-  const char* data() const { return bytes_.data(); }
-  std::string_view view() const { return bytes_; }
-  void append(std::string_view more) { bytes_.append(more); }
-  // Hands the bytes over without copying them.
-  std::string release() && { return std::move(bytes_); }
-
-  friend bool operator==(const Bytes&, const Bytes&) = default;
-
- private:
-  std::string bytes_;
-};
+#include "base/text_types.h"
 
 // The number of bytes of `text`.
 int text_length(std::string_view text);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "base/ascii.h"
+
 namespace {
 
 struct CloseConverter {
@@ -47,16 +49,6 @@ std::size_t character_length(void* decoder, char* bytes, std::size_t size) {
   return end == out ? 1 : static_cast<std::size_t>(in - bytes);
 }
 
-// `name` with the letters from `from` on turned to the case starting at `to`.
-std::string with_case(std::string_view name, char from, char to) {
-  std::string result(name);
-  for (char& c : result) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= from && byte < from + 26) c = static_cast<char>(byte - from + to);
-  }
-  return result;
-}
-
 // Letters, digits and a few marks: iconv would read "" as the locale's
 // charset, and "/" or "," as the start of options.
 bool is_charset_name(std::string_view name) {
@@ -69,7 +61,7 @@ bool is_charset_name(std::string_view name) {
 }  // namespace
 
 std::string iconv_charset(std::string_view name) {
-  std::string lower = with_case(name, 'A', 'a');
+  std::string lower = ascii_lowered(name);
   static constexpr struct {
     std::string_view name, iconv_name;
   } kAliases[] = {
@@ -82,7 +74,7 @@ std::string iconv_charset(std::string_view name) {
     if (lower == alias.name) return std::string(alias.iconv_name);
   }
   if (!is_charset_name(name)) return {};
-  std::string upper = with_case(name, 'a', 'A');
+  std::string upper = ascii_uppered(name);
   return open_converter(upper, "UTF-8") ? upper : std::string();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "platform/com/text_stream.h"
 
 namespace {
@@ -11,11 +12,7 @@ namespace {
 thread_local int initializations = 0;
 
 // Automation names and ProgIDs ignore letter case.
-bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-  });
-}
+bool same_name(std::string_view a, std::string_view b) { return equal_ignoring_ascii_case(a, b); }
 
 // The outcome of a method that gives no result.
 std::optional<Variant> done(bool succeeded) {

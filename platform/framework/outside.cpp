@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "base/ascii.h"
 #include "platform/framework/fatal.h"
 
 namespace {
@@ -29,10 +30,7 @@ std::map<std::string, Library, std::less<>>& loaded_libraries() {
 // The file that serves `library`: lower case, without ".dll", as lib<name>.so
 // in the executable's directory.
 std::filesystem::path library_file(std::string_view library) {
-  std::string name(library);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string name = ascii_lowered(library);
   if (name.ends_with(".dll")) name.resize(name.size() - 4);
   std::error_code ignored;
   std::filesystem::path directory =

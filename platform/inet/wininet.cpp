@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "platform/inet/settings.h"
 #include "platform/inet/transfer.h"
 
@@ -66,13 +67,6 @@ Result guarded(Result failure, Call call) {
   }
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
-
 // The proxy that the list names for `scheme`: "scheme=host:port", or an
 // entry without "=" that serves every scheme. Empty when there is none.
 std::string proxy_for(std::string_view list, std::string_view scheme) {
@@ -85,7 +79,7 @@ std::string proxy_for(std::string_view list, std::string_view scheme) {
     const std::size_t equals = entry.find('=');
     if (equals == std::string_view::npos) {
       if (found.empty()) found = entry;
-    } else if (equal_ignoring_case(entry.substr(0, equals), scheme)) {
+    } else if (equal_ignoring_ascii_case(entry.substr(0, equals), scheme)) {
       found = entry.substr(equals + 1);
     }
     start = end + 1;
@@ -97,19 +91,9 @@ std::string proxy_for(std::string_view list, std::string_view scheme) {
 // The object name as it can stand in a request line: a space or control
 // byte, which would break the line, %-escaped; a leading '/' ensured.
 std::string request_target(std::string_view object) {
-  std::string target = object.starts_with('/') ? "" : "/";
-  for (char c : object) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) {
-      static constexpr char hex[] = "0123456789ABCDEF";
-      target += '%';
-      target += hex[byte >> 4];
-      target += hex[byte & 0x0F];
-    } else {
-      target += c;
-    }
-  }
-  return target;
+  const std::string target =
+      percent_encode(object, [](unsigned char byte) { return byte <= 0x20 || byte == 0x7F; });
+  return object.starts_with('/') ? target : "/" + target;
 }
 
 std::string request_url(const Request& request) {
@@ -139,9 +123,9 @@ std::vector<std::string> header_lines(std::string_view text) {
     if (line.empty()) continue;
     const std::size_t colon = line.find(':');
     const std::string_view name = line.substr(0, colon);
-    has_accept |= equal_ignoring_case(name, "Accept");
-    has_content_type |= equal_ignoring_case(name, "Content-Type");
-    has_expect |= equal_ignoring_case(name, "Expect");
+    has_accept |= equal_ignoring_ascii_case(name, "Accept");
+    has_content_type |= equal_ignoring_ascii_case(name, "Content-Type");
+    has_expect |= equal_ignoring_ascii_case(name, "Expect");
     const bool empty_value = colon != std::string_view::npos &&
                              line.find_first_not_of(' ', colon + 1) == std::string_view::npos;
     lines.push_back(empty_value ? std::string(name) + ";" : std::string(line));

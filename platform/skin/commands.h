@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "web/text.h"
+#include "base/text_types.h"
 
 namespace skin {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/skin/text_style.h"
-#include "web/text.h"
+#include "base/text_types.h"
 
 class QScrollBar;
 
