@@ -374,7 +374,7 @@ Text to_text(double value) {
     if (i > 0) {
       ++digits[i - 1];
     } else {
-      digits.insert(0, "1").pop_back();
+      digits.front() = '1';  // every digit was 9: the value went up to the next power of ten
       ++exponent;
     }
   }
@@ -384,7 +384,7 @@ Text to_text(double value) {
   Text out = std::signbit(value) ? "-" : "";
   if (exponent < -4 || exponent >= 13) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(".").append(digits, 1);
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%+04d", exponent);
     return out + tail;
