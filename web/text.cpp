@@ -325,6 +325,7 @@ double to_number(std::string_view text) {
       if (exponent_negative) exponent = -exponent;
     }
   }
+  if (digits.empty()) return 0;  // a sign alone is no number
   const std::size_t significant = digits.find_first_not_of('0');
   if (significant == npos) return negative ? -0.0 : 0.0;
   // The number as 0.ddd × 10^scale, which from_chars reads exactly and
@@ -381,7 +382,7 @@ Text to_text(double value) {
   // Trailing zeros go; zero itself keeps one digit (npos + 1 wraps to 0).
   digits.erase(std::max<std::size_t>(digits.find_last_not_of('0') + 1, 1));
 
-  Text out = std::signbit(value) ? "-" : "";
+  Text out = value < 0 ? "-" : "";  // negative zero prints as 0
   if (exponent < -4 || exponent >= 13) {
     out += digits[0];
     if (digits.size() > 1) out.append(".").append(digits, 1);

@@ -407,13 +407,21 @@ TEST(ToNumber, ReadsTheLeadingDecimalNumber) {
       {"0.000000000000000000000000000001e330", 1e300},
       {"abc", 0},
       {".", 0},
+      // Without a digit there is no number, so no sign either.
       {"-", 0},
+      {"-abc", 0},
+      {"-.e5", 0},
+      {"-0", -0.0},
+      {"-0.000", -0.0},
+      {"-1e-400", -0.0},
       {"", 0},
       {"\xD6\xD0", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(to_number(c.text), c.want);
+    const double got = to_number(c.text);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(std::signbit(got), std::signbit(c.want));
   }
 }
 
@@ -476,6 +484,8 @@ TEST(ToText, PrintsThirteenDigitsWithHalvesUp) {
     std::string_view want;
   } cases[] = {
       {0, "0"},
+      {-0.0, "0"},
+      {-1e-300, "-1e-300"},
       {1.5, "1.5"},
       {-2.5, "-2.5"},
       {100, "100"},
