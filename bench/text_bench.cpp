@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "web/text.h"
+#include "web/search.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/skin/commands.h"
 #include "web/http_fetch.h"
 #include "web/markers.h"
+#include "web/numbers.h"
 
 int resolved_row = 0;
 

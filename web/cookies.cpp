@@ -2,6 +2,8 @@
 // merge is built from.
 #include "web/cookies.h"
 
+#include "web/search.h"
+
 Text merge_cookies(Text& cookies, Text& new_cookies) {
   cookies = remove_all_spaces(cookies);
   new_cookies = remove_all_spaces(new_cookies);

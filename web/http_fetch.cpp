@@ -17,6 +17,7 @@
 #include "web/code_page.h"
 #include "web/cookies.h"
 #include "web/markers.h"
+#include "web/search.h"
 #include "web/url.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Cutting values out of texts by their surroundings.
 #include "web/markers.h"
 
+#include "web/search.h"
+
 namespace {
 
 // `marker` with every "#引号" written as the double quote it stands for.

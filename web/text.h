@@ -1,9 +1,11 @@
-// The system's text, byte-array and number operations.
+// The system's text and byte-array operations over GBK bytes: cuts, letter
+// case, spaces, replacing, splitting and byte arrays. Searching is in
+// web/search.h, numbers in web/numbers.h.
 // A Text holds GBK bytes and never a zero byte: a zero ends a text, so every
 // routine that makes a Text from outside bytes stops at the first one.
-// Positions count bytes from 1; a search that finds nothing gives -1. A byte
-// of 0x80 or more begins a two-byte character, and the scanning operations
-// step over such characters, so a match is only ever found where one begins.
+// Positions count bytes from 1. A byte of 0x80 or more begins a two-byte
+// character, and the scanning operations step over such characters, so a
+// match is only ever found where one begins.
 #pragma once
 
 #include <optional>
@@ -20,16 +22,6 @@ Text text_left(std::string_view text, int count);
 Text text_right(std::string_view text, int count);
 // `count` bytes from `start`; empty when `start` lies outside the text or `count` <= 0.
 Text text_mid(std::string_view text, int start, int count);
-
-// The position of the first `sought` at or after `start` (1 or less: from the
-// first byte), stepping by characters counted from there; an empty `sought`
-// gives 1 unless that part is empty; `ignore_case` folds A-Z only.
-int find_text(std::string_view text, std::string_view sought, int start = 0,
-              bool ignore_case = false);
-// The position of the last `sought`; with `start` given, only occurrences
-// lying wholly before `start` count.
-int find_text_from_end(std::string_view text, std::string_view sought,
-                       std::optional<int> start = std::nullopt, bool ignore_case = false);
 
 // A copy with A-Z turned into a-z; bytes of two-byte characters stay.
 Text to_lower_case(std::string_view text);
@@ -58,25 +50,9 @@ Bytes blank_bytes(int count);
 Bytes bytes_left(const Bytes& bytes, int count);
 // The number of bytes.
 int bytes_length(const Bytes& bytes);
-// The position of the first `sought` at or after `start`, byte for byte; -1
-// for an empty `sought`.
-int find_bytes(const Bytes& bytes, std::string_view sought, int start = 0);
-
-// The decimal number at the start of `text` (full-width forms and 'd'
-// exponents read); 0 when there is none.
-double to_number(std::string_view text);
-// The decimal integer at the start of `text`, wrapping around in 32 bits.
-int to_integer(std::string_view text);
-// `value` rounded half away from zero to `places` decimals (negative: tens,
-// hundreds...), nudged by 1e-12 before the cut.
-double round_number(double value, int places = 0);
 
 // A copy of `text`.
 Text to_text(std::string_view text);
-// `value` printed as "%.13g" with halves rounded up and a three-digit exponent.
-Text to_text(double value);
-// `value` printed as "%d".
-Text to_text(int value);
 // The bytes up to, not including, the first zero byte.
 Text to_text(const Bytes& bytes);
 // As above, reusing the array's storage.

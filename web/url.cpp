@@ -2,6 +2,8 @@
 #include "web/url.h"
 
 #include "web/markers.h"
+#include "web/numbers.h"
+#include "web/search.h"
 
 Text url_host(std::string_view url, bool main_domain_only, bool keep_port) {
   Text address = to_lower_case(url);

@@ -11,6 +11,8 @@
 #include "web/code_page.h"
 #include "web/cookies.h"
 #include "web/markers.h"
+#include "web/numbers.h"
+#include "web/search.h"
 #include "web/text.h"
 #include "web/url.h"
 

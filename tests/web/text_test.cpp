@@ -6,6 +6,9 @@
 #include <cmath>
 #include <random>
 
+#include "web/numbers.h"
+#include "web/search.h"
+
 namespace {
 
 // GBK: 中文 (two two-byte characters).
