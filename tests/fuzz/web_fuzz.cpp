@@ -1,13 +1,14 @@
 // Feeds pieces of the input to every text operation, the marker search, the
 // address cuts, the cookie merge and the code-page conversion. Beyond staying
-// in bounds, the searches must agree with their plain definition and a
-// printed number must read back within its thirteen digits.
+// in bounds, the searches and the replacing must agree with their plain
+// definition, and a printed number must read back within its thirteen digits.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "tests/support/reference_search.h"
 #include "web/code_page.h"
 #include "web/cookies.h"
 #include "web/markers.h"
@@ -29,46 +30,11 @@ Text take_text(FuzzedDataProvider& input) {
   return text;
 }
 
-bool equal_at(std::string_view text, std::size_t at, std::string_view sought, bool ignore_case) {
-  auto fold = [&](char c) { return ignore_case && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-  for (std::size_t i = 0; i < sought.size(); ++i) {
-    if (fold(text[at + i]) != fold(sought[i])) return false;
-  }
-  return true;
-}
-
-std::size_t step(char c) { return static_cast<unsigned char>(c) >= 0x80 ? 2 : 1; }
-
-// find_text as defined: every character start of the searched part in turn.
-int plain_find(std::string_view text, std::string_view sought, int start, bool ignore_case) {
-  std::size_t at = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
-  if (at >= text.size()) return -1;
-  if (sought.empty()) return 1;
-  for (; at + sought.size() <= text.size(); at += step(text[at])) {
-    if (equal_at(text, at, sought, ignore_case)) return static_cast<int>(at) + 1;
-  }
-  return -1;
-}
-
-// find_text_from_end as defined: the last character start from the first byte.
-int plain_find_from_end(std::string_view text, std::string_view sought, int start,
-                        bool ignore_case) {
-  const std::size_t limit =
-      start <= 1 ? 0 : std::min(static_cast<std::size_t>(start) - 1, text.size());
-  if (limit == 0) return -1;
-  if (sought.empty()) return 1;
-  int last = -1;
-  for (std::size_t at = 0; at + sought.size() <= limit; at += step(text[at])) {
-    if (equal_at(text, at, sought, ignore_case)) last = static_cast<int>(at) + 1;
-  }
-  return last;
-}
-
 void check_searches(std::string_view text, std::string_view sought, int start, bool ignore_case) {
   require(find_text(text, sought, start, ignore_case) ==
-          plain_find(text, sought, start, ignore_case));
+          reference::find_text(text, sought, start, ignore_case));
   require(find_text_from_end(text, sought, start, ignore_case) ==
-          plain_find_from_end(text, sought, start, ignore_case));
+          reference::find_text_from_end(text, sought, start, ignore_case));
   find_bytes(Bytes(std::string(text)), sought, start);
 }
 
@@ -85,7 +51,8 @@ void run_text_operations(const Text& text, const Text& other, int position, int 
   to_lower_case(text);
   trim_spaces(text);
   remove_all_spaces(text);
-  replace_text(text, other, "x", position, count, count % 2);
+  require(replace_text(text, other, "x", position, count, count % 2) ==
+          reference::replace_text(text, other, "x", position, count, count % 2));
   split_text(text, other, count);
   split_text(text, other);
   blank_text(count % 4096);

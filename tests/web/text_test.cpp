@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "tests/support/reference_search.h"
 #include "web/numbers.h"
 #include "web/search.h"
 
@@ -154,60 +155,6 @@ TEST(FindTextFromEnd, FindsTheLastOccurrenceBeforeTheStart) {
   }
 }
 
-// The plain definition of the searches and the replacing: try every
-// character start in order.
-struct ReferenceSearch {
-  static bool equal_at(std::string_view text, std::size_t at, std::string_view sought,
-                       bool ignore_case) {
-    auto fold = [&](char c) { return ignore_case && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    for (std::size_t i = 0; i < sought.size(); ++i) {
-      if (fold(text[at + i]) != fold(sought[i])) return false;
-    }
-    return true;
-  }
-  static std::size_t step(char c) { return static_cast<unsigned char>(c) >= 0x80 ? 2 : 1; }
-
-  static int find(std::string_view text, std::string_view sought, int start, bool ignore_case) {
-    std::size_t at = start > 1 ? start - 1 : 0;
-    if (at >= text.size()) return -1;
-    if (sought.empty()) return 1;
-    for (; at + sought.size() <= text.size(); at += step(text[at])) {
-      if (equal_at(text, at, sought, ignore_case)) return int(at) + 1;
-    }
-    return -1;
-  }
-  static int find_from_end(std::string_view text, std::string_view sought, int start,
-                           bool ignore_case) {
-    const std::size_t limit = start <= 1 ? 0 : std::min<std::size_t>(start - 1, text.size());
-    if (limit == 0) return -1;
-    if (sought.empty()) return 1;
-    int last = -1;
-    for (std::size_t at = 0; at + sought.size() <= limit; at += step(text[at])) {
-      if (equal_at(text, at, sought, ignore_case)) last = int(at) + 1;
-    }
-    return last;
-  }
-  static Text replace(std::string_view text, std::string_view old_text, std::string_view new_text,
-                      int start, int count, bool case_sensitive) {
-    std::size_t at = start > 1 ? start - 1 : 0;
-    if (text.empty() || old_text.empty() || at >= text.size() || count == 0) return Text(text);
-    Text out(text.substr(0, at));
-    while (at + old_text.size() <= text.size() && count != 0) {
-      if (equal_at(text, at, old_text, !case_sensitive)) {
-        out += new_text;
-        at += old_text.size();
-        --count;
-      } else if (step(text[at]) == 2 && at + 1 == text.size()) {
-        ++at;  // a lone lead byte
-      } else {
-        out += text.substr(at, step(text[at]));
-        at += step(text[at]);
-      }
-    }
-    return out + Text(text.substr(at));
-  }
-};
-
 TEST(FindText, SearchesAndReplacesAsThePlainDefinitionOnRandomTexts) {
   std::mt19937 random(20240611);
   const std::string_view alphabet = "aAbB \x81\xC1\xE1";
@@ -223,12 +170,12 @@ TEST(FindText, SearchesAndReplacesAsThePlainDefinitionOnRandomTexts) {
     const bool ignore_case = random() % 2;
     SCOPED_TRACE(testing::Message() << "'" << text << "' '" << sought << "' " << start);
     ASSERT_EQ(find_text(text, sought, start, ignore_case),
-              ReferenceSearch::find(text, sought, start, ignore_case));
+              reference::find_text(text, sought, start, ignore_case));
     ASSERT_EQ(find_text_from_end(text, sought, start, ignore_case),
-              ReferenceSearch::find_from_end(text, sought, start, ignore_case));
+              reference::find_text_from_end(text, sought, start, ignore_case));
     const int count = int(random() % 4) - 1;
     ASSERT_EQ(replace_text(text, sought, "#", start, count, !ignore_case),
-              ReferenceSearch::replace(text, sought, "#", start, count, !ignore_case));
+              reference::replace_text(text, sought, "#", start, count, !ignore_case));
   }
 }
 
