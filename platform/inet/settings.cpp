@@ -37,6 +37,11 @@ void set_timeouts(long connect_ms, long idle_ms) {
   settings.idle_timeout_ms = idle_ms > 0 ? idle_ms : InetSettings{}.idle_timeout_ms;
 }
 
+void set_deadline(long deadline_ms) {
+  std::lock_guard lock(settings_mutex);
+  settings.deadline_ms = deadline_ms > 0 ? deadline_ms : InetSettings{}.deadline_ms;
+}
+
 void ready_curl() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
   (void)result;  // a failure shows again at curl_easy_init

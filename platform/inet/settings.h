@@ -1,6 +1,6 @@
 // What every request of the process shares: the cookie jar kept for the run,
-// and the time-outs and trusted certificates (the latter two changed by tests
-// only).
+// and the time limits and trusted certificates (the latter two changed by
+// tests only).
 #pragma once
 
 #include <curl/curl.h>
@@ -11,6 +11,7 @@ struct InetSettings {
   std::string trusted_pem;  // empty: the system's certificate store
   long connect_timeout_ms = 60'000;
   long idle_timeout_ms = 30'000;  // no bytes for this long ends the exchange
+  long deadline_ms = 120'000;     // the whole exchange, redirects included, fails past this
 };
 
 // A copy of the settings in force.
@@ -19,6 +20,8 @@ InetSettings current_settings();
 void set_trusted_certificates(std::string pem);
 // Replaces the time-outs; 0 restores a default.
 void set_timeouts(long connect_ms, long idle_ms);
+// Replaces the deadline; 0 restores the default.
+void set_deadline(long deadline_ms);
 
 // Initialises libcurl once for the process; every transfer calls it first.
 void ready_curl();

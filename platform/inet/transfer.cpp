@@ -23,6 +23,7 @@ constexpr long wait_slice_ms = 1000;
 }  // namespace
 
 bool Transfer::start(const TransferSpec& spec) {
+  deadline_ = Clock::now() + std::chrono::milliseconds(current_settings().deadline_ms);
   ready_curl();
   multi_.reset(curl_multi_init());
   easy_.reset(curl_easy_init());
@@ -111,7 +112,8 @@ std::size_t Transfer::read(char* out, std::size_t size) {
 }
 
 // Before the connection stands, curl's connect time-out rules; after it, the
-// exchange ends when no byte has come for the idle time-out.
+// exchange ends when no byte has come for the idle time-out. Whatever
+// trickles in, the deadline ends it.
 template <class Ready>
 void Transfer::run_until(Ready ready) {
   auto last_progress = Clock::now();
@@ -127,12 +129,19 @@ void Transfer::run_until(Ready ready) {
     if (ended_ || ready()) return;
 
     const auto now = Clock::now();
+    if (now >= deadline_) {
+      past_deadline_ = true;
+      end(CURLE_OPERATION_TIMEDOUT);
+      return;
+    }
     if (received_ != received_before || connected_ != connected_before) {
       received_before = received_;
       connected_before = connected_;
       last_progress = now;
     }
-    long wait_ms = wait_slice_ms;
+    long wait_ms = std::min(
+        wait_slice_ms,
+        static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(deadline_ - now).count()));
     if (connected_) {
       const auto idle =
           std::chrono::duration_cast<std::chrono::milliseconds>(now - last_progress).count();

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -42,6 +43,10 @@ class Transfer {
   const std::optional<std::string>& headers() const { return headers_; }
   // Whether the exchange ended in an error (refused, cut off, timed out...).
   bool failed() const { return ended_ && result_ != CURLE_OK; }
+  // Whether it was the deadline that ended the exchange.
+  bool past_deadline() const { return past_deadline_; }
+  // Whether a request went out on an established connection.
+  bool connected() const { return connected_; }
 
  private:
   struct EasyCleanup {
@@ -71,6 +76,8 @@ class Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy_;
 
   long idle_timeout_ms_ = 0;
+  std::chrono::steady_clock::time_point deadline_;
+  bool past_deadline_ = false;
   bool connected_ = false;    // the request went out on an established connection
   std::size_t received_ = 0;  // bytes of headers and body so far, to see progress
   std::optional<std::string> headers_;

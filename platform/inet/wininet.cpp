@@ -67,6 +67,28 @@ Result guarded(Result failure, Call call) {
   }
 }
 
+// What the calling thread's last sending or reading call left.
+thread_local DWORD last_error = ERROR_SUCCESS;
+
+// Runs `call`, which gives ERROR_SUCCESS or why it failed, keeps that as the
+// thread's last error, and says whether it succeeded. Only allocation throws
+// in these calls.
+template <class Call>
+BOOL reporting(Call call) {
+  try {
+    last_error = call();
+  } catch (...) {
+    last_error = ERROR_NOT_ENOUGH_MEMORY;
+  }
+  return last_error == ERROR_SUCCESS;
+}
+
+// Why the exchange failed.
+DWORD exchange_error(const Transfer& transfer) {
+  if (transfer.past_deadline()) return ERROR_INTERNET_TIMEOUT;
+  return transfer.connected() ? ERROR_INTERNET_CONNECTION_ABORTED : ERROR_INTERNET_CANNOT_CONNECT;
+}
+
 // The proxy that the list names for `scheme`: "scheme=host:port", or an
 // entry without "=" that serves every scheme. Empty when there is none.
 std::string proxy_for(std::string_view list, std::string_view scheme) {
@@ -220,9 +242,9 @@ HINTERNET HttpOpenRequestA(HINTERNET connection_handle, const char* verb, const 
 
 BOOL HttpSendRequestA(HINTERNET request_handle, const char* headers, DWORD headers_length,
                       void* optional, DWORD optional_length) {
-  return guarded<BOOL>(false, [&]() -> BOOL {
+  return reporting([&]() -> DWORD {
     auto* request = open_handle<Request, Kind::request>(request_handle);
-    if (request == nullptr || request->sent) return false;
+    if (request == nullptr || request->sent) return ERROR_INVALID_HANDLE;
     request->sent = true;
     std::string_view header_text;
     if (headers != nullptr) {
@@ -236,21 +258,25 @@ BOOL HttpSendRequestA(HINTERNET request_handle, const char* headers, DWORD heade
     } else if (request->verb == "POST") {
       body.emplace();
     }
-    if (!request->transfer.start(transfer_spec(*request, header_text, std::move(body)))) {
-      return false;
+    Transfer& transfer = request->transfer;
+    if (!transfer.start(transfer_spec(*request, header_text, std::move(body))) ||
+        transfer.past_deadline() || !transfer.headers()) {
+      return exchange_error(transfer);
     }
-    return request->transfer.headers().has_value();
+    return ERROR_SUCCESS;
   });
 }
 
 BOOL InternetReadFile(HINTERNET request_handle, void* buffer, DWORD size, DWORD* read) {
-  return guarded<BOOL>(false, [&]() -> BOOL {
-    if (read == nullptr) return false;
+  return reporting([&]() -> DWORD {
+    if (read == nullptr) return ERROR_INVALID_PARAMETER;
     *read = 0;
     auto* request = open_handle<Request, Kind::request>(request_handle);
-    if (request == nullptr || !request->sent || (buffer == nullptr && size > 0)) return false;
+    if (request == nullptr || !request->sent) return ERROR_INVALID_HANDLE;
+    if (buffer == nullptr && size > 0) return ERROR_INVALID_PARAMETER;
     *read = static_cast<DWORD>(request->transfer.read(static_cast<char*>(buffer), size));
-    return *read > 0 || !request->transfer.failed();
+    return *read > 0 || !request->transfer.failed() ? ERROR_SUCCESS
+                                                    : exchange_error(request->transfer);
   });
 }
 
@@ -283,7 +309,11 @@ void InetTestTrustCertificates(const char* pem) {
   set_trusted_certificates(pem != nullptr ? pem : "");
 }
 
+DWORD GetLastError() { return last_error; }
+
 void InetTestSetTimeouts(DWORD connect_ms, DWORD idle_ms) { set_timeouts(connect_ms, idle_ms); }
+
+void InetTestSetDeadline(DWORD deadline_ms) { set_deadline(deadline_ms); }
 
 void InetTestForgetCookies() { forget_cookies(); }
 }

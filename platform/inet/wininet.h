@@ -27,6 +27,17 @@ inline constexpr DWORD INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS = 0x00004000;
 
 inline constexpr DWORD HTTP_QUERY_RAW_HEADERS_CRLF = 22;
 
+// The reasons HttpSendRequestA and InternetReadFile give through GetLastError.
+inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_INVALID_HANDLE = 6;     // not a request ready for the call
+inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;  // an allocation failed
+inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+inline constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;         // the deadline passed
+inline constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;  // no request went out
+// The exchange broke off after a request went out: cut, silent for the idle
+// time, a redirect loop, headers too large.
+inline constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+
 extern "C" {
 
 // A session: `agent`, up to any line break in it, goes out as the
@@ -55,7 +66,9 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* o
 // Sends the request with the header lines `headers` (CR LF separated; length
 // (DWORD)-1: up to the zero byte) and the body `optional` when it has bytes
 // or the verb is POST, then waits for the final reply's headers. True when
-// they arrived.
+// they arrived. The exchange, redirects included, ends at its deadline, 120 s
+// after the send, however the server trickles: the send or read that meets
+// it fails with ERROR_INTERNET_TIMEOUT.
 BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headers_length, void* optional,
                       DWORD optional_length);
 
@@ -73,12 +86,19 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD info_level, void* buffer, DWORD* le
 // Releases one handle; each handle stands alone, so the order does not matter.
 BOOL InternetCloseHandle(HINTERNET handle);
 
-// For tests only; the program never calls these three.
+// Why the calling thread's last HttpSendRequestA or InternetReadFile failed,
+// ERROR_SUCCESS when it did not (one of the ERROR_ values above). On Windows
+// the system keeps this; here no other stand-in sets one, so this layer does.
+DWORD GetLastError();
+
+// For tests only; the program never calls these four.
 // Trusts the PEM certificates `pem` in place of the system's store (null: the
 // store again), for requests sent from now on.
 void InetTestTrustCertificates(const char* pem);
 // Sets the connect and no-data time-outs in milliseconds (0: the default).
 void InetTestSetTimeouts(DWORD connect_ms, DWORD idle_ms);
+// Sets the deadline of requests sent from now on in milliseconds (0: the default).
+void InetTestSetDeadline(DWORD deadline_ms);
 // Forgets every cookie kept so far.
 void InetTestForgetCookies();
 }

@@ -97,6 +97,9 @@ ssl_ctx_st* new_tls_context(const TestCertificates& identity) {
   return context;
 }
 
+// The time between two bytes of a trickle.
+constexpr std::chrono::milliseconds trickle_pace{10};
+
 // Lower-case letters, the stuff of every filler.
 const std::string& filler_piece() {
   static const std::string piece = [] {
@@ -180,6 +183,18 @@ bool Peer::send(std::string_view data) {
     data.remove_prefix(count);
   }
   return true;
+}
+
+bool Peer::pause(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd stop{stop_fd_, POLLIN, 0};
+    const int ready = poll(&stop, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (ready == 0) return true;
+    if (ready > 0 || errno != EINTR) return false;
+  }
 }
 
 void Peer::wait_until_closed() {
@@ -271,7 +286,12 @@ void CannedServer::serve(Peer& peer) {
     requests_.push_back(std::move(request));
   }
   const CannedReply& reply = replies_[index];
-  if (!peer.send(reply.bytes)) return;
+  const std::string_view bytes = reply.bytes;
+  const std::size_t at_once = std::min(reply.trickle_from, bytes.size());
+  if (!peer.pause(reply.silence) || !peer.send(bytes.substr(0, at_once))) return;
+  for (std::size_t at = at_once; at < bytes.size(); ++at) {
+    if (!peer.pause(trickle_pace) || !peer.send(bytes.substr(at, 1))) return;
+  }
   for (std::size_t left = reply.filler; left > 0;) {
     const std::size_t count = std::min(left, filler_piece().size());
     if (!peer.send(std::string_view(filler_piece()).substr(0, count))) return;

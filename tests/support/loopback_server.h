@@ -4,6 +4,7 @@
 // thread, and is stopped and joined when it goes out of scope.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ class Peer {
   bool send(std::string_view data);
   // Returns when the other side closes the connection or the server stops.
   void wait_until_closed();
+  // Lets `time` pass; false when the server stops meanwhile.
+  bool pause(std::chrono::milliseconds time);
   // The server's stop signal, for the sockets a handler opens itself.
   int stop_fd() const { return stop_fd_; }
 
@@ -82,13 +85,16 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-// One canned reply: `bytes` as they are, then `filler` bytes of lower-case
-// letters streamed in pieces, then, with `hold_open`, silence on an open
-// connection until the client goes or the server stops.
+// One canned reply: after `silence`, `bytes` as they are (those from
+// `trickle_from` on one at a time, 10 ms apart), then `filler` bytes of
+// lower-case letters streamed in pieces, then, with `hold_open`, silence on
+// an open connection until the client goes or the server stops.
 struct CannedReply {
   std::string bytes;
   std::size_t filler = 0;
   bool hold_open = false;
+  std::chrono::milliseconds silence{};
+  std::size_t trickle_from = std::string::npos;
 };
 
 // Answers the n-th request with the n-th reply (the last one again for every

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/inet/wininet.h"
+#include "tests/support/inet_fixture.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Outcome {
   bool sent = false;
   std::string body;
   bool last_read_ok = false;
+  DWORD read_error = ERROR_SUCCESS;    // the last error after the last read
   std::optional<std::string> headers;  // none: the header query failed
 };
 
@@ -68,6 +70,7 @@ Outcome exchange(int port, const Call& call) {
     outcome.last_read_ok = InternetReadFile(request.get(), buffer, sizeof buffer, &count);
     outcome.body.append(buffer, count);
   } while (count > 0);
+  outcome.read_error = GetLastError();
   outcome.headers = query_headers(request.get());
   return outcome;
 }
@@ -79,14 +82,7 @@ std::string head(std::string_view request_line, int port, std::string_view lines
 
 const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
 
-class InetTest : public ::testing::Test {
- protected:
-  void SetUp() override { InetTestForgetCookies(); }
-  void TearDown() override {
-    InetTestSetTimeouts(0, 0);
-    InetTestTrustCertificates(nullptr);
-  }
-};
+using InetTest = InetFixture;
 
 TEST_F(InetTest, GetSendsTheCallersLinesAndStreamsTheBody) {
   CannedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nX-A: 1\r\n\r\n", 3000}});
@@ -103,6 +99,7 @@ TEST_F(InetTest, GetSendsTheCallersLinesAndStreamsTheBody) {
   EXPECT_EQ(outcome.body.size(), 3000u);
   EXPECT_EQ(outcome.body.substr(0, 27), "abcdefghijklmnopqrstuvwxyza");
   EXPECT_TRUE(outcome.last_read_ok);
+  EXPECT_EQ(outcome.read_error, ERROR_SUCCESS);
   EXPECT_EQ(outcome.headers, "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nX-A: 1\r\n\r\n");
 }
 
@@ -272,6 +269,7 @@ TEST_F(InetTest, SecureRequestIsNotFollowedOntoPlainHttp) {
 
 TEST_F(InetTest, FaultsEndInADefinedState) {
   InetTestSetTimeouts(500, 200);
+  InetTestSetDeadline(1000);
   RefusingPort refusing;
   const std::string huge_headers =
       "HTTP/1.1 200 OK\r\nX-Big: " + std::string(10 << 20, 'h') + "\r\nContent-Length: 0\r\n\r\n";
@@ -279,6 +277,9 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
   CannedServer silent({{"", 0, true}});
   CannedServer stalls({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsome", 0, true}});
   CannedServer huge({{huge_headers}});
+  std::string slow_lines = "HTTP/1.1 200 OK\r\n";
+  for (int line = 0; line < 100; ++line) slow_lines += "X-Slow: 1\r\n";
+  CannedServer trickles({{.bytes = slow_lines + "Content-Length: 0\r\n\r\n", .trickle_from = 17}});
   struct {
     const char* name;
     int port;
@@ -286,13 +287,18 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
     bool sent;
     std::string body;
     bool has_headers;
+    DWORD error;
   } cases[] = {
-      {"refused", refusing.port(), 0, false, "", false},
-      {"closed in mid-body", cut.port(), 0, true, "half", true},
-      {"silent", silent.port(), 0, false, "", false},
-      {"silent in the TLS handshake", silent.port(), INTERNET_FLAG_SECURE, false, "", false},
-      {"silent in mid-body", stalls.port(), 0, true, "some", true},
-      {"10 MB of headers", huge.port(), 0, false, "", false},
+      {"refused", refusing.port(), 0, false, "", false, ERROR_INTERNET_CANNOT_CONNECT},
+      {"closed in mid-body", cut.port(), 0, true, "half", true, ERROR_INTERNET_CONNECTION_ABORTED},
+      {"silent", silent.port(), 0, false, "", false, ERROR_INTERNET_CONNECTION_ABORTED},
+      {"silent in the TLS handshake", silent.port(), INTERNET_FLAG_SECURE, false, "", false,
+       ERROR_INTERNET_CANNOT_CONNECT},
+      {"silent in mid-body", stalls.port(), 0, true, "some", true,
+       ERROR_INTERNET_CONNECTION_ABORTED},
+      {"10 MB of headers", huge.port(), 0, false, "", false, ERROR_INTERNET_CONNECTION_ABORTED},
+      {"header lines trickled past the deadline", trickles.port(), 0, false, "", false,
+       ERROR_INTERNET_TIMEOUT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,6 +306,7 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
     EXPECT_EQ(outcome.sent, c.sent);
     EXPECT_EQ(outcome.body, c.body);
     EXPECT_FALSE(outcome.last_read_ok);
+    EXPECT_EQ(outcome.read_error, c.error);
     EXPECT_EQ(outcome.headers.has_value(), c.has_headers);
   }
 }
@@ -324,6 +331,7 @@ TEST_F(InetTest, HandlesRefuseWhatThisClientDoesNotDo) {
   DWORD count = 7;
   EXPECT_FALSE(InternetReadFile(connection.get(), nullptr, 0, &count));
   EXPECT_EQ(count, 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_FALSE(InternetCloseHandle(nullptr));
 }
 
