@@ -20,6 +20,25 @@ constexpr long max_redirects = 10;
 // How long one wait lasts before the time-outs are looked at again.
 constexpr long wait_slice_ms = 1000;
 
+struct UrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// The address joined for curl to parse, which then finds each part where it
+// was: the host passes curl's own host-name check, so no byte of it can pass
+// for a user, a port or a path, and the target holds no '#'. Empty when the
+// host is no host name ("someone@host", "host?"), which then fails like an
+// unknown one. Joined rather than handed over in parts because curl's part
+// setters rewrite the %-escapes of path and query, which go out as given.
+std::string address(const TransferSpec& spec) {
+  const std::unique_ptr<CURLU, UrlCleanup> check(curl_url());
+  if (check == nullptr ||
+      curl_url_set(check.get(), CURLUPART_HOST, spec.host.c_str(), 0) != CURLUE_OK) {
+    return "";
+  }
+  return spec.scheme + "://" + spec.host + ":" + std::to_string(spec.port) + spec.target;
+}
+
 }  // namespace
 
 bool Transfer::start(const TransferSpec& spec) {
@@ -46,12 +65,15 @@ CURLcode Transfer::configure(const TransferSpec& spec) {
     header_list_.reset(list);
   }
 
+  const std::string url = address(spec);
+  if (url.empty()) return CURLE_URL_MALFORMAT;
+
   CURL* easy = easy_.get();
   CURLcode result = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
     if (result == CURLE_OK) result = curl_easy_setopt(easy, option, value);
   };
-  set(CURLOPT_URL, spec.url.c_str());
+  set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PATH_AS_IS, 1L);
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_NOSIGNAL, 1L);

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
-// What one request asks for, in the terms of curl.
+// What one request asks for, in the terms of curl. The address comes in
+// parts, so that none of them can be read as another.
 struct TransferSpec {
-  std::string url;   // scheme://host:port/object
-  std::string verb;  // "GET", "POST", "HEAD" or any other
+  std::string scheme;  // "http" or "https"
+  std::string host;    // a name or an address, an IPv6 one in brackets
+  int port = 0;
+  std::string target;  // path and query from the leading '/'; no '#', space or control byte
+  std::string verb;    // "GET", "POST", "HEAD" or any other
   long http_version = CURL_HTTP_VERSION_1_1;
   std::string agent;                      // the User-Agent unless a header line gives one
   std::string proxy;                      // "http://host:port"; empty: direct

@@ -111,21 +111,24 @@ std::string proxy_for(std::string_view list, std::string_view scheme) {
 }
 
 // The object name as it can stand in a request line: a space or control
-// byte, which would break the line, %-escaped; a leading '/' ensured.
+// byte, which would break the line, and a '#', which would end the address,
+// %-escaped; a leading '/' ensured.
 std::string request_target(std::string_view object) {
-  const std::string target =
-      percent_encode(object, [](unsigned char byte) { return byte <= 0x20 || byte == 0x7F; });
+  const std::string target = percent_encode(
+      object, [](unsigned char byte) { return byte <= 0x20 || byte == 0x7F || byte == '#'; });
   return object.starts_with('/') ? target : "/" + target;
 }
 
-std::string request_url(const Request& request) {
+// The request's address in its parts.
+void set_address(TransferSpec& spec, const Request& request) {
   const bool secure = (request.flags & INTERNET_FLAG_SECURE) != 0;
-  INTERNET_PORT port = request.connection.port;
-  if (port == INTERNET_DEFAULT_PORT) port = secure ? 443 : 80;
+  spec.scheme = secure ? "https" : "http";
   const std::string& server = request.connection.server;
-  const bool bracketed = server.find(':') != std::string::npos;
-  return std::string(secure ? "https://" : "http://") + (bracketed ? "[" : "") + server +
-         (bracketed ? "]" : "") + ":" + std::to_string(port) + request_target(request.object);
+  spec.host = server.find(':') != std::string::npos ? "[" + server + "]" : server;
+  spec.port = request.connection.port != INTERNET_DEFAULT_PORT ? request.connection.port
+              : secure                                         ? 443
+                                                               : 80;
+  spec.target = request_target(request.object);
 }
 
 // The caller's header text as curl's list: one entry per non-empty line, a
@@ -162,7 +165,7 @@ TransferSpec transfer_spec(const Request& request, std::string_view headers,
                            std::optional<std::string> body) {
   const bool secure = (request.flags & INTERNET_FLAG_SECURE) != 0;
   TransferSpec spec;
-  spec.url = request_url(request);
+  set_address(spec, request);
   spec.verb = request.verb;
   spec.http_version = request.http_version;
   spec.agent = request.connection.session.agent;

@@ -50,15 +50,17 @@ HINTERNET InternetOpenA(const char* agent, DWORD access_type, const char* proxy,
                         const char* proxy_bypass, DWORD flags);
 
 // A connection to `server` at `port` (0: 80 or 443 by the request's scheme).
+// `server` is a host name or address and nothing else: one holding what no
+// host name holds ('@', '?', '/'...) fails at the send like an unknown host.
 // Only HTTP; user name and password are not used. Touches no network.
 HINTERNET InternetConnectA(HINTERNET session, const char* server, INTERNET_PORT port,
                            const char* user, const char* password, DWORD service, DWORD flags,
                            DWORD_PTR context);
 
-// A request for `object` (path and query, sent as given; a space or control
-// byte is sent %-escaped, a '#' ends it) with `verb` ("GET" when null) and
-// `version` ("HTTP/1.0" or "HTTP/1.1", the default). Null when a referrer or
-// accept types are passed: this client does not send them.
+// A request for `object` (path and query, sent as given, %-escapes too; a
+// space, a control byte or a '#' is sent %-escaped) with `verb` ("GET" when
+// null) and `version` ("HTTP/1.0" or "HTTP/1.1", the default). Null when a
+// referrer or accept types are passed: this client does not send them.
 HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* object,
                            const char* version, const char* referrer, const char** accept_types,
                            DWORD flags, DWORD_PTR context);

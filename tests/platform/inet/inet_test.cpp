@@ -26,6 +26,7 @@ struct Call {
   std::optional<std::string> body{};
   std::string agent = "TestAgent/1.0";
   std::optional<std::string> proxy_list{};  // none: a direct session
+  std::string server = "127.0.0.1";
 };
 
 // What came back, read in pieces of 1024 bytes until a read gives none.
@@ -54,8 +55,9 @@ Outcome exchange(int port, const Call& call) {
                                                  call.proxy_list->c_str(), "", 0)
                                  : InternetOpenA(call.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT,
                                                  nullptr, nullptr, 0));
-  Handle connection(InternetConnectA(session.get(), "127.0.0.1", static_cast<INTERNET_PORT>(port),
-                                     nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  Handle connection(InternetConnectA(session.get(), call.server.c_str(),
+                                     static_cast<INTERNET_PORT>(port), nullptr, nullptr,
+                                     INTERNET_SERVICE_HTTP, 0, 0));
   Handle request(HttpOpenRequestA(connection.get(), call.verb.c_str(), call.object.c_str(),
                                   "HTTP/1.1", nullptr, nullptr, call.flags, 0));
   EXPECT_NE(request, nullptr);
@@ -108,6 +110,7 @@ TEST_F(InetTest, RequestLinesGoOutAsTheCallerWroteThem) {
     const char* name;
     Call call;
     std::string expected;  // after the Host line
+    std::string target{};  // the object on the request line; empty: as given
   } cases[] = {
       {"no lines: nothing added", {}, "User-Agent: TestAgent/1.0\r\n\r\n"},
       {"own agent, accept and type, once each",
@@ -116,7 +119,14 @@ TEST_F(InetTest, RequestLinesGoOutAsTheCallerWroteThem) {
       {"empty line and empty value kept in their form",
        {.headers = "A: 1\r\n\r\nReferer: \r\nB: 2\r\n"},
        "User-Agent: TestAgent/1.0\r\nA: 1\r\nReferer:\r\nB: 2\r\n\r\n"},
-      {"space in the object escaped", {.object = "/a b"}, "User-Agent: TestAgent/1.0\r\n\r\n"},
+      {"space in the object escaped",
+       {.object = "/a b"},
+       "User-Agent: TestAgent/1.0\r\n\r\n",
+       "/a%20b"},
+      {"'#' escaped wherever it stands, %-escapes kept as they are",
+       {.object = "/a#b%4a?q=%4A#c"},
+       "User-Agent: TestAgent/1.0\r\n\r\n",
+       "/a%23b%4a?q=%4A%23c"},
       {"post body without a type or expectation added",
        {.verb = "POST", .body = std::string(2 << 20, 'p')},
        "User-Agent: TestAgent/1.0\r\nContent-Length: 2097152\r\n\r\n" + std::string(2 << 20, 'p')},
@@ -133,7 +143,7 @@ TEST_F(InetTest, RequestLinesGoOutAsTheCallerWroteThem) {
     const Outcome outcome = exchange(server.port(), c.call);
     EXPECT_EQ(outcome.body, "hello");
     ASSERT_EQ(server.requests().size(), 1u);
-    const std::string object = c.call.object == "/a b" ? "/a%20b" : c.call.object;
+    const std::string object = c.target.empty() ? c.call.object : c.target;
     EXPECT_EQ(server.requests()[0], c.call.verb + " " + object + " HTTP/1.1\r\nHost: 127.0.0.1:" +
                                         std::to_string(server.port()) + "\r\n" + c.expected);
   }
@@ -309,6 +319,22 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
     EXPECT_EQ(outcome.read_error, c.error);
     EXPECT_EQ(outcome.headers.has_value(), c.has_headers);
   }
+}
+
+TEST_F(InetTest, ServerNameIsAHostNameAndNothingElse) {
+  CannedServer server({{ok_hello}});
+  ForwardProxy proxy;
+  const std::optional<std::string> routes[] = {std::nullopt, "http=" + proxy.address()};
+  for (const char* name : {"someone@127.0.0.1", "127.0.0.1?", "127.0.0.1#", "127.0.0.1/x"}) {
+    for (const std::optional<std::string>& proxy_list : routes) {
+      SCOPED_TRACE(std::string(name) + (proxy_list ? " through the proxy" : " direct"));
+      const Outcome outcome = exchange(server.port(), {.proxy_list = proxy_list, .server = name});
+      EXPECT_FALSE(outcome.sent);
+      EXPECT_EQ(outcome.read_error, ERROR_INTERNET_CANNOT_CONNECT) << "like an unknown host";
+    }
+  }
+  EXPECT_TRUE(server.requests().empty()) << server.requests()[0];
+  EXPECT_TRUE(proxy.requests().empty()) << proxy.requests()[0];
 }
 
 TEST_F(InetTest, HandlesRefuseWhatThisClientDoesNotDo) {
