@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,10 +38,15 @@ Function* wininet(std::string_view name) {
   return outside<Function*>("wininet.dll", name);
 }
 
-// Closes one WinInet handle; the result is not looked at.
-void close_handle(HINTERNET handle) {
-  wininet<decltype(InternetCloseHandle)>("InternetCloseHandle")(handle);
-}
+// Closes a WinInet handle; the result is not looked at.
+struct CloseHandle {
+  void operator()(HINTERNET handle) const {
+    wininet<decltype(InternetCloseHandle)>("InternetCloseHandle")(handle);
+  }
+};
+// One WinInet handle, closed when its owner goes; null when it was not opened.
+using InetHandle = std::unique_ptr<void, CloseHandle>;
+
 
 // Asks the system to back `storage`'s capacity past its first 2 MiB with
 // huge pages: filling a large body then takes a fraction of the page faults,
@@ -124,6 +131,36 @@ void add_request_lines(Text& headers, std::string_view url, const Text& cookies)
   if (!cookies.empty()) headers += "\r\nCookie: " + cookies;
 }
 
+// A session with `agent`, direct, or through the proxy list "http=" followed
+// by `proxy` when that is given.
+InetHandle open_session(const Text& agent, const std::optional<Text>& proxy) {
+  auto* open = wininet<decltype(InternetOpenA)>("InternetOpenA");
+  if (!proxy) {
+    return InetHandle(open(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  }
+  const Text proxy_list = "http=" + *proxy;
+  return InetHandle(open(agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxy_list.c_str(), "", 0));
+}
+
+// Completes the caller's header text, fills the caller's body bytes from the
+// text when a body goes out and they are empty, and sends the request; the
+// send's result is not looked at.
+void send_request(HINTERNET request, std::string_view url, const FetchOptions& options,
+                  FetchState& state) {
+  add_request_lines(state.headers, url, state.cookies.value_or(Text()));
+  char no_body[] = "";
+  void* body_bytes = no_body;
+  DWORD body_length = 0;
+  if (options.method != 0) {
+    if (state.post_bytes.empty()) state.post_bytes = text_to_bytes(options.post_text);
+    body_bytes = const_cast<char*>(state.post_bytes.data());
+    body_length = static_cast<DWORD>(bytes_length(state.post_bytes));
+  }
+  wininet<decltype(HttpSendRequestA)>("HttpSendRequestA")(
+      request, state.headers.c_str(), static_cast<DWORD>(text_length(state.headers)), body_bytes,
+      body_length);
+}
+
 // Reads until a read reports no bytes, whether the body ended or failed.
 Bytes read_body(HINTERNET request) {
   auto* read_file = wininet<decltype(InternetReadFile)>("InternetReadFile");
@@ -193,55 +230,25 @@ bool is_utf8(const Bytes& body, const Text& reply_headers) {
 }  // namespace
 
 Text http_fetch(std::string_view url, const FetchOptions& options, FetchState& state) {
-  const char* verb = options.method == 1 ? "POST" : "GET";
-  const Text agent = request_agent(state.headers);
+  Bytes body;
+  {
+    // Declared in opening order, so the request is closed first, then the
+    // connection, then the session, when the block or the call ends.
+    const InetHandle session = open_session(request_agent(state.headers), options.proxy);
+    if (!session) return Text();
+    const InetHandle connection(wininet<decltype(InternetConnectA)>("InternetConnectA")(
+        session.get(), url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), nullptr,
+        nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return Text();
+    const InetHandle request(wininet<decltype(HttpOpenRequestA)>("HttpOpenRequestA")(
+        connection.get(), options.method == 1 ? "POST" : "GET", url_path(url).c_str(), "HTTP/1.1",
+        nullptr, nullptr, request_flags(url, state.cookies.has_value(), options.no_redirect), 0));
+    if (!request) return Text();
 
-  HINTERNET session = nullptr;
-  if (options.proxy) {
-    const Text proxy_list = "http=" + *options.proxy;
-    session = wininet<decltype(InternetOpenA)>("InternetOpenA")(
-        agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxy_list.c_str(), "", 0);
-  } else {
-    session = wininet<decltype(InternetOpenA)>("InternetOpenA")(
-        agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    send_request(request.get(), url, options, state);
+    body = read_body(request.get());
+    state.reply_headers = reply_headers_of(request.get());
   }
-  if (session == nullptr) return Text();
-
-  HINTERNET connection = wininet<decltype(InternetConnectA)>("InternetConnectA")(
-      session, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), nullptr, nullptr,
-      INTERNET_SERVICE_HTTP, 0, 0);
-  if (connection == nullptr) {
-    close_handle(session);
-    return Text();
-  }
-
-  const DWORD flags = request_flags(url, state.cookies.has_value(), options.no_redirect);
-  HINTERNET request = wininet<decltype(HttpOpenRequestA)>("HttpOpenRequestA")(
-      connection, verb, url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
-  if (request == nullptr) {
-    close_handle(connection);
-    close_handle(session);
-    return Text();
-  }
-
-  add_request_lines(state.headers, url, state.cookies.value_or(Text()));
-  char no_body[] = "";
-  void* body_bytes = no_body;
-  DWORD body_length = 0;
-  if (options.method != 0) {
-    if (state.post_bytes.empty()) state.post_bytes = text_to_bytes(options.post_text);
-    body_bytes = const_cast<char*>(state.post_bytes.data());
-    body_length = static_cast<DWORD>(bytes_length(state.post_bytes));
-  }
-  wininet<decltype(HttpSendRequestA)>("HttpSendRequestA")(
-      request, state.headers.c_str(), static_cast<DWORD>(text_length(state.headers)), body_bytes,
-      body_length);
-
-  Bytes body = read_body(request);
-  state.reply_headers = reply_headers_of(request);
-  close_handle(request);
-  close_handle(connection);
-  close_handle(session);
 
   scan_reply_headers(state);
   if (is_utf8(body, state.reply_headers)) body = convert_code_page(body);

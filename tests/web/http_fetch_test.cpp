@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/inet/wininet.h"
+#include "tests/support/inet_fixture.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -30,14 +31,7 @@ std::string head_of(std::string_view request) {
   return std::string(request.substr(0, request.find("\r\n\r\n") + 4));
 }
 
-class HttpFetchTest : public ::testing::Test {
- protected:
-  void SetUp() override { InetTestForgetCookies(); }
-  void TearDown() override {
-    InetTestSetTimeouts(0, 0);
-    InetTestTrustCertificates(nullptr);
-  }
-};
+using HttpFetchTest = InetFixture;
 
 TEST_F(HttpFetchTest, EveryOptionLeftOutSendsAPlainGetAndReturnsTheBody) {
   CannedServer server({{reply("X-A: 1\r\n", "the body")}});
