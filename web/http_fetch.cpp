@@ -175,6 +175,12 @@ Bytes read_body(HINTERNET request) {
   return std::move(body).join();
 }
 
+// Whether the reads ended at the layer's deadline, which fails the request
+// however much of the reply came.
+bool deadline_passed() {
+  return wininet<decltype(GetLastError)>("GetLastError")() == ERROR_INTERNET_TIMEOUT;
+}
+
 // The raw reply headers up to their zero byte: 5000 spaces when the query
 // fails, and the whole headers, whatever their length, when it only lacked
 // room (then it is asked again with the length it reported).
@@ -230,7 +236,7 @@ bool is_utf8(const Bytes& body, const Text& reply_headers) {
 }  // namespace
 
 Text http_fetch(std::string_view url, const FetchOptions& options, FetchState& state) {
-  Bytes body;
+  std::optional<Bytes> body;  // none: the request failed after it was sent
   {
     // Declared in opening order, so the request is closed first, then the
     // connection, then the session, when the block or the call ends.
@@ -247,12 +253,14 @@ Text http_fetch(std::string_view url, const FetchOptions& options, FetchState& s
 
     send_request(request.get(), url, options, state);
     body = read_body(request.get());
+    if (deadline_passed()) body.reset();
     state.reply_headers = reply_headers_of(request.get());
   }
 
   scan_reply_headers(state);
-  if (is_utf8(body, state.reply_headers)) body = convert_code_page(body);
-  return to_text(std::move(body));
+  if (!body) return Text();
+  if (is_utf8(*body, state.reply_headers)) body = convert_code_page(*body);
+  return to_text(std::move(*body));
 }
 
 Text http_fetch(std::string_view url) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/inet/wininet.h"
@@ -309,6 +310,51 @@ TEST_F(HttpFetchTest, FaultsEndInTheDefinedState) {
     FetchState state;
     state.reply_cookies = "stale=1";
     EXPECT_EQ(http_fetch(c.url, {}, state), c.result);
+    EXPECT_EQ(state.reply_headers, c.reply_headers);
+    EXPECT_EQ(state.location, c.location == "*" ? c.reply_headers : c.location);
+    EXPECT_EQ(state.reply_cookies, "");
+  }
+}
+
+TEST_F(HttpFetchTest, HostileRepliesFailAtTheDeadline) {
+  InetTestSetDeadline(1000);
+  using std::chrono_literals::operator""ms;
+  const std::string spaces(5000, ' ');
+  // Each would end well after the deadline with a reply of its own.
+  const std::string body_head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+  CannedServer body_trickle(
+      {{.bytes = body_head + std::string(1000, 'b'), .trickle_from = body_head.size()}});
+  std::string header_lines = "HTTP/1.1 200 OK\r\n";
+  for (int line = 0; line < 100; ++line) header_lines += "X-Slow: 1\r\n";
+  CannedServer header_trickle({{.bytes = header_lines + "Content-Length: 2\r\n\r\nok",
+                                .trickle_from = header_lines.find("\r\n") + 2}});
+  const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+  std::string endless;
+  for (int block = 0; block < 40; ++block) endless += go_on;
+  CannedServer continues({{.bytes = endless + ok_hello, .trickle_from = go_on.size()}});
+  const std::string moved = "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n";
+  const CannedReply slowly_moved{.bytes = moved, .silence = 400ms};
+  CannedServer slow_chain({{.bytes = moved},
+                           slowly_moved,
+                           slowly_moved,
+                           slowly_moved,
+                           {.bytes = ok_hello, .silence = 400ms}});
+  struct {
+    const char* name;
+    std::string url;
+    std::string reply_headers;  // as far as they came
+    std::string location;       // "*": the whole reply headers
+  } cases[] = {
+      {"body trickled", body_trickle.url("/"), body_head, "*"},
+      {"header lines trickled", header_trickle.url("/"), spaces, "*"},
+      {"100 Continue again and again", continues.url("/"), go_on, "*"},
+      {"redirects each after a silence", slow_chain.url("/"), moved, "/next"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FetchState state;
+    state.reply_cookies = "stale=1";
+    EXPECT_EQ(http_fetch(c.url, {}, state), "");
     EXPECT_EQ(state.reply_headers, c.reply_headers);
     EXPECT_EQ(state.location, c.location == "*" ? c.reply_headers : c.location);
     EXPECT_EQ(state.reply_cookies, "");
