@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "platform/framework/outside.h"
 #include "platform/inet/wininet.h"
 #include "web/code_page.h"
@@ -121,7 +122,8 @@ DWORD request_flags(std::string_view url, bool cookies_given, bool no_redirect) 
 void add_request_lines(Text& headers, std::string_view url, const Text& cookies) {
   if (find_text(headers, "Referer:", 1) == -1) {
     headers += headers.empty() ? "Referer: " : "\r\nReferer: ";
-    headers += url;
+    // A line break in the address would start a header line of its own.
+    headers += percent_encode(url, [](unsigned char byte) { return byte == '\r' || byte == '\n'; });
   }
   if (find_text(headers, "Accept:", 1) == -1) headers += "\r\nAccept: */*";
   if (find_text(headers, "Accept-Language:", 1) == -1) headers += "\r\nAccept-Language: zh-cn";

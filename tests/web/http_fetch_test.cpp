@@ -67,7 +67,8 @@ TEST_F(HttpFetchTest, DefaultLinesAreAddedWhereTheirNamesAreMissing) {
     Text headers;
     std::optional<Text> cookies;
     Text headers_after;
-    std::string sent;  // the head after the request and Host lines
+    std::string sent;      // the head after the request and Host lines
+    std::string target{};  // on the request line; empty: the address's path as it is
   } cases[] = {
       {"lower-case agent line names the agent; lower-case referer does not count", url,
        "user-agent: X\r\nreferer: y", std::nullopt,
@@ -93,6 +94,11 @@ TEST_F(HttpFetchTest, DefaultLinesAreAddedWhereTheirNamesAreMissing) {
            "\r\nCookie: a=1; b=2\r\n\r\n"},
       {"cookies given empty: no Cookie line", url, "", Text(), "Referer: " + url + default_lines,
        "User-Agent: " + default_agent + "\r\nReferer: " + url + default_lines + "\r\n\r\n"},
+      {"line break in the address escaped in the Referer line too", url + "?a=1\r\nX-Injected: 1",
+       "", std::nullopt, "Referer: " + url + "?a=1%0D%0AX-Injected: 1" + default_lines,
+       "User-Agent: " + default_agent + "\r\nReferer: " + url + "?a=1%0D%0AX-Injected: 1" +
+           default_lines + "\r\n\r\n",
+       "/?a=1%0D%0AX-Injected:%201"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +107,8 @@ TEST_F(HttpFetchTest, DefaultLinesAreAddedWhereTheirNamesAreMissing) {
     state.cookies = c.cookies;
     EXPECT_EQ(http_fetch(c.url, {}, state), "hello");
     EXPECT_EQ(state.headers, c.headers_after);
-    const std::string request_line = "GET " + c.url.substr(c.url.find('/', 8)) + " HTTP/1.1\r\n";
+    const std::string target = c.target.empty() ? c.url.substr(c.url.find('/', 8)) : c.target;
+    const std::string request_line = "GET " + target + " HTTP/1.1\r\n";
     EXPECT_EQ(head_of(server.requests().back()), request_line + host_line + c.sent);
   }
 }
@@ -290,6 +297,7 @@ TEST_F(HttpFetchTest, FaultsEndInTheDefinedState) {
   CannedServer self_signed({{ok_hello}}, make_self_signed_certificates());
   CannedServer huge({{reply("X-Big: " + std::string(10 << 20, 'h') + "\r\n", "")}});
   CannedServer looping({{loop}});
+  CannedServer fine({{ok_hello}});
   struct {
     const char* name;
     std::string url;
@@ -304,6 +312,8 @@ TEST_F(HttpFetchTest, FaultsEndInTheDefinedState) {
       {"bad certificate", self_signed.url("/"), "", spaces, spaces},
       {"10 MB of headers", huge.url("/"), "", spaces, spaces},
       {"redirect loop", looping.url("/"), "", loop, "/again"},
+      {"user name in the host", "http://someone@127.0.0.1:" + std::to_string(fine.port()) + "/", "",
+       spaces, spaces},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
