@@ -1,6 +1,8 @@
 // Cutting values out of texts by their surroundings.
 #include "web/markers.h"
 
+#include <climits>
+
 #include "web/search.h"
 
 namespace {
@@ -17,7 +19,8 @@ Text text_between(std::string_view text, std::string_view start_marker, std::str
   const Text start = with_quotes(start_marker);
   const Text end = with_quotes(end_marker);
   int from = find_text(text, start, start_position, !case_sensitive);
-  if (from != -1) from += text_length(start);
+  // Just after the start marker; not found either when that position does not fit.
+  if (from != -1) from = from <= INT_MAX - text_length(start) ? from + text_length(start) : -1;
   const int to = find_text(text, end, from, !case_sensitive);
   if (from == -1 || to == -1) return Text();
   return text_mid(text, from, to - from);

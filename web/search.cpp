@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -84,7 +85,9 @@ std::size_t find_raw(std::string_view text, std::size_t from, std::string_view s
   return npos;
 }
 
-int to_position(std::size_t offset) { return offset == npos ? -1 : static_cast<int>(offset) + 1; }
+// The one-based position of `offset`; -1 for npos and for an offset whose
+// position does not fit in an int, as in a text longer than INT_MAX bytes.
+int to_position(std::size_t offset) { return offset < INT_MAX ? static_cast<int>(offset) + 1 : -1; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Searching the system's texts: a match counts only where a character
 // begins, and letter case, when ignored, is folded for A-Z alone. Byte arrays
-// are searched byte for byte.
+// are searched byte for byte. A match whose position would not fit in an int
+// (in a text longer than INT_MAX bytes) counts as not found: -1.
 #pragma once
 
 #include <cstddef>

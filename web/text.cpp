@@ -3,6 +3,7 @@
 #include "web/text.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/ascii.h"
 #include "web/scanning.h"
@@ -12,6 +13,11 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
+// A length as the system counts it: lengths beyond INT_MAX stay at INT_MAX.
+int saturated_length(std::size_t size) {
+  return static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+}
+
 // The number of bytes of the space that begins at `pos`, 0 when none does.
 std::size_t space_size(std::string_view text, std::size_t pos) {
   if (text[pos] == ' ') return 1;
@@ -20,7 +26,7 @@ std::size_t space_size(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-int text_length(std::string_view text) { return static_cast<int>(text.size()); }
+int text_length(std::string_view text) { return saturated_length(text.size()); }
 
 Text text_left(std::string_view text, int count) {
   return count <= 0 ? Text() : Text(text.substr(0, count));
@@ -124,7 +130,7 @@ Bytes bytes_left(const Bytes& bytes, int count) {
   return count <= 0 ? Bytes() : Bytes(std::string(bytes.view().substr(0, count)));
 }
 
-int bytes_length(const Bytes& bytes) { return static_cast<int>(bytes.size()); }
+int bytes_length(const Bytes& bytes) { return saturated_length(bytes.size()); }
 
 Text to_text(std::string_view text) { return Text(text); }
 

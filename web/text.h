@@ -14,7 +14,7 @@
 
 #include "base/text_types.h"
 
-// The number of bytes of `text`.
+// The number of bytes of `text`; INT_MAX for a longer text.
 int text_length(std::string_view text);
 // The first `count` bytes; all of them when `count` is larger; empty when `count` <= 0.
 Text text_left(std::string_view text, int count);
@@ -48,7 +48,7 @@ Bytes text_to_bytes(std::string_view text);
 Bytes blank_bytes(int count);
 // The first `count` bytes; all of them when `count` is larger; empty when `count` <= 0.
 Bytes bytes_left(const Bytes& bytes, int count);
-// The number of bytes.
+// The number of bytes; INT_MAX for a longer array.
 int bytes_length(const Bytes& bytes);
 
 // A copy of `text`.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "tests/support/sparse_text.h"
+
 namespace {
 
 // GBK: #引号, which a marker writes for a double quote.
@@ -55,6 +59,17 @@ TEST(TextBetween, CutsFromAfterTheStartMarkerToTheNextEndMarker) {
         text_between(c.text, c.start_marker, c.end_marker, c.start_position, c.case_sensitive),
         c.want);
   }
+}
+
+// In a text longer than INT_MAX bytes, a value whose position would not fit
+// in an int is not found.
+TEST(TextBetween, ValuesPastIntMaxAreNotFound) {
+  SparseText text(std::size_t{INT_MAX} + 16);
+  text.put(INT_MAX - 5, "<ab>");  // > at position INT_MAX - 1
+  text.put(INT_MAX - 1, "[v]");   // [ at position INT_MAX, v just past it
+  const int near_end = INT_MAX - 100;
+  EXPECT_EQ(text_between(text.view(), "<", ">", near_end), "ab");
+  EXPECT_EQ(text_between(text.view(), "[", "]", near_end), "");
 }
 
 TEST(ValueAfterColon, TrimsWhatFollowsTheFirstColon) {

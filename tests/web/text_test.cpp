@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/support/reference_search.h"
+#include "tests/support/sparse_text.h"
 #include "web/numbers.h"
 #include "web/search.h"
 
@@ -116,6 +117,22 @@ TEST(FindText, LongTextsMatchOnlyAtCharacterStarts) {
   EXPECT_EQ(find_text(text, "\xA1\xB0", 0, true), -1);
   EXPECT_EQ(find_text(text, "\xA1\xB0", 2, true), 2);
   EXPECT_EQ(find_text(text, "U", 0, false), expected);
+}
+
+// Positions are ints: in a text longer than INT_MAX bytes, an occurrence past
+// position INT_MAX is not found, and the length stays at INT_MAX.
+TEST(FindText, OccurrencesPastIntMaxAreNotFound) {
+  SparseText text(std::size_t{INT_MAX} + 16);
+  text.put(INT_MAX - 1, "xy");  // x at position INT_MAX, y at INT_MAX + 1
+  const std::string_view view = text.view();
+  const int near_end = INT_MAX - 100;  // spares a search all but the last bytes
+  EXPECT_EQ(text_length(view), INT_MAX);
+  EXPECT_EQ(find_text(view, "xy", near_end), INT_MAX);
+  EXPECT_EQ(find_text(view, "XY", near_end, true), INT_MAX);
+  EXPECT_EQ(find_text(view, "y", near_end), -1);
+  EXPECT_EQ(find_text(view, "Y", near_end, true), -1);
+  EXPECT_EQ(find_text_from_end(view, "x"), INT_MAX);
+  EXPECT_EQ(find_text_from_end(view, "y"), -1);
 }
 
 TEST(FindTextFromEnd, FindsTheLastOccurrenceBeforeTheStart) {
