@@ -1,12 +1,15 @@
 // Charsets of the text stream, over iconv: the names the stream accepts, the
-// marks it writes ahead of Unicode text, and a conversion that never fails.
+// marks it writes ahead of Unicode text, and the character that stands for
+// what cannot be converted.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "base/charset.h"
+
 // The system's ANSI code page, GBK, by its iconv name.
-inline constexpr char kAnsiCodePage[] = "CP936";
+inline constexpr const char* kAnsiCodePage = kGbk;
 
 // The iconv name for the stream charset `name`, letter case ignored
 // ("Unicode" is UTF-16LE, "GB2312" code page 936 as on the platform); empty
@@ -17,7 +20,6 @@ std::string iconv_charset(std::string_view name);
 // name); empty for charsets without one.
 std::string_view byte_order_mark(std::string_view charset);
 
-// `input` converted from `from` to `to` (iconv names); malformed bytes and
-// characters `to` cannot hold each become its "?".
-std::string convert_leniently(std::string_view input, const std::string& from,
-                              const std::string& to);
+// "?" in `charset` (an iconv name): what stands for what cannot be converted
+// into it.
+std::string question_mark(const std::string& charset);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/charset.h"
 #include "platform/com/charset.h"
 
 SharedBytes::SharedBytes(std::string bytes)
@@ -45,5 +46,6 @@ std::string WideString::to_ansi() const { return encoded(kAnsiCodePage).take(); 
 
 SharedBytes WideString::encoded(const std::string& charset) const {
   if (charset == charset_ || bytes_.size() == 0) return bytes_;
-  return convert_leniently(bytes_.view(), charset_, charset);
+  return convert_leniently(bytes_.view(), charset_.c_str(), charset.c_str(), question_mark(charset))
+      .value_or(std::string());
 }

@@ -1,30 +1,20 @@
 // Fatal errors and the exit list of the window framework.
 #include "platform/framework/fatal.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "base/charset.h"
+
 namespace {
 
-// `text` in UTF-8, for the terminal; unchanged when it cannot be converted.
+// `text` in UTF-8, for the terminal, with U+FFFD for bytes that are no GBK
+// character; unchanged when iconv cannot convert from GBK at all.
 std::string for_terminal(const std::string& text) {
-  iconv_t to_utf8 = iconv_open("UTF-8", "CP936");
-  if (to_utf8 == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string utf8(text.size() * 2, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* out = utf8.data();
-  std::size_t out_left = utf8.size();
-  bool converted = iconv(to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
-  iconv_close(to_utf8);
-  if (!converted) return text;
-  utf8.resize(utf8.size() - out_left);
-  return utf8;
+  return convert_leniently(text, kGbk, "UTF-8", "\xEF\xBF\xBD").value_or(text);
 }
 
 void write_to_standard_error(const std::string& text) {
