@@ -10,7 +10,10 @@ QString from_gbk(std::string_view text) {
 }
 
 Text to_gbk(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
+  // A Text ends at its first zero byte: what follows a U+0000 is no part of it.
+  QStringView taken(text);
+  if (const qsizetype zero = taken.indexOf(u'\0'); zero >= 0) taken.truncate(zero);
+  const QByteArray utf8 = taken.toUtf8();
   return convert_leniently(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                            "UTF-8", kGbk, "?")
       .value_or("");

@@ -12,7 +12,8 @@ namespace skin {
 // `text` (GBK) as Unicode; a byte that begins no GBK character becomes U+FFFD.
 QString from_gbk(std::string_view text);
 
-// `text` as GBK; a character that GBK lacks becomes '?'.
+// `text` up to its first U+0000 as GBK, since a Text ends at its first zero
+// byte; a character that GBK lacks becomes '?'.
 Text to_gbk(const QString& text);
 
 }  // namespace skin

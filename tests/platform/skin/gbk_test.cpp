@@ -32,4 +32,19 @@ TEST(Gbk, ReplacesWhatCannotBeConvertedAndGoesOn) {
   EXPECT_EQ(skin::to_gbk(QStringLiteral(u"x\u0E01y\U0001F600z")), "x?y?z");
 }
 
+TEST(Gbk, TextFromAControlEndsAtItsFirstZeroCharacter) {
+  const struct {
+    QString unicode;
+    std::string_view gbk;
+  } cases[] = {
+      {QString::fromUtf16(u"ab\0cd", 5), "ab"},
+      {QString::fromUtf16(u"\0x", 2), ""},
+      {QString::fromUtf16(u"\u89E3\0\u6790\0", 4), "\xBD\xE2"},  // 解, then 析 after the zero
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unicode.toStdString());
+    EXPECT_EQ(skin::to_gbk(c.unicode), c.gbk);
+  }
+}
+
 }  // namespace
