@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace reference {
 
 inline bool equal_at(std::string_view text, std::size_t at, std::string_view sought,
                      bool ignore_case) {
-  auto fold = [&](char c) { return ignore_case && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+  auto fold = [&](char c) { return ignore_case ? ascii_lower(c) : c; };
   for (std::size_t i = 0; i < sought.size(); ++i) {
     if (fold(text[at + i]) != fold(sought[i])) return false;
   }
