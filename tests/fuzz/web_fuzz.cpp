@@ -25,9 +25,7 @@ void require(bool condition) {
 
 // A Text ends at its first zero byte.
 Text take_text(FuzzedDataProvider& input) {
-  Text text = input.ConsumeRandomLengthString(256);
-  text.resize(std::min(text.size(), text.find('\0')));
-  return text;
+  return to_text(Bytes(input.ConsumeRandomLengthString(256)));
 }
 
 void check_searches(std::string_view text, std::string_view sought, int start, bool ignore_case) {
