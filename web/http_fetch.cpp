@@ -3,16 +3,12 @@
 // test on the body.
 #include "web/http_fetch.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/ascii.h"
 #include "platform/framework/outside.h"
@@ -30,6 +26,9 @@ constexpr std::string_view default_agent =
     ".NET CLR 3.0.04506.648; .NET CLR 3.5.21022)";
 constexpr DWORD read_size = 1024;
 constexpr int reply_header_size = 5000;
+// A longer reply body counts as a failed request. The service's reply is a
+// short text; without a bound, a remote service could end the program.
+constexpr std::size_t body_ceiling = std::size_t{16} << 20;
 // "utf-8" in the body counts only when it begins before this position.
 constexpr int utf8_limit = 500;
 
@@ -47,58 +46,6 @@ struct CloseHandle {
 };
 // One WinInet handle, closed when its owner goes; null when it was not opened.
 using InetHandle = std::unique_ptr<void, CloseHandle>;
-
-
-// Asks the system to back `storage`'s capacity past its first 2 MiB with
-// huge pages: filling a large body then takes a fraction of the page faults,
-// which otherwise cost more than receiving it, while a small body keeps to
-// small pages.
-void prefer_huge_pages(std::string& storage) {
-  constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
-  const std::uintptr_t start = (begin + 2 * huge_page - 1) & ~(huge_page - 1);
-  const std::uintptr_t end = begin + storage.capacity();
-  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
-// A body of unknown length, gathered in blocks of 64 MiB capacity and joined
-// once at the end. Blocks this large always come straight from the system
-// and go back to it when freed, so joining holds the bytes twice over for
-// one block at most; a body of one block is handed over without a copy.
-class BodyBuffer {
- public:
-  void append(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (blocks_.empty() || blocks_.back().size() == block_size) {
-        blocks_.emplace_back().reserve(block_size);
-        prefer_huge_pages(blocks_.back());
-      }
-      std::string& block = blocks_.back();
-      const std::size_t count = std::min(bytes.size(), block_size - block.size());
-      block.append(bytes.substr(0, count));
-      bytes.remove_prefix(count);
-    }
-  }
-
-  // All the bytes as one array; the buffer is left empty.
-  Bytes join() && {
-    if (blocks_.size() == 1) return Bytes(std::move(blocks_.front()));
-    std::size_t total = 0;
-    for (const std::string& block : blocks_) total += block.size();
-    std::string body;
-    body.reserve(total);
-    prefer_huge_pages(body);
-    for (std::string& block : blocks_) {
-      body += block;
-      std::string().swap(block);
-    }
-    return Bytes(std::move(body));
-  }
-
- private:
-  static constexpr std::size_t block_size = std::size_t{64} << 20;
-  std::vector<std::string> blocks_;
-};
 
 // The agent named by a User-Agent line of `headers`, else the default one.
 Text request_agent(const Text& headers) {
@@ -163,18 +110,23 @@ void send_request(HINTERNET request, std::string_view url, const FetchOptions& o
       body_length);
 }
 
-// Reads until a read reports no bytes, whether the body ended or failed.
-Bytes read_body(HINTERNET request) {
+// The body, read until a read reports no bytes, whether it ended or failed;
+// none when it runs past the ceiling, where reading stops. The buffer is
+// reserved at the ceiling once, so it never moves or holds the bytes twice:
+// the reservation costs address space only, and memory is taken as the
+// bytes arrive.
+std::optional<Bytes> read_body(HINTERNET request) {
   auto* read_file = wininet<decltype(InternetReadFile)>("InternetReadFile");
-  BodyBuffer body;
+  std::string body;
+  body.reserve(body_ceiling);
   std::array<char, read_size> buffer;
   for (;;) {
     DWORD count = 0;
     read_file(request, buffer.data(), read_size, &count);
-    if (count == 0) break;
-    body.append(std::string_view(buffer.data(), count));
+    if (count == 0) return Bytes(std::move(body));
+    if (count > body_ceiling - body.size()) return std::nullopt;
+    body.append(buffer.data(), count);
   }
-  return std::move(body).join();
 }
 
 // Whether the reads ended at the layer's deadline, which fails the request

@@ -389,4 +389,46 @@ TEST_F(HttpFetchTest, ConnectionThatCannotBeOpenedLeavesTheCallersVariables) {
   EXPECT_EQ(state.reply_headers, before.reply_headers);
 }
 
+TEST_F(HttpFetchTest, BodyOverTheCeilingCountsAsFailed) {
+  const std::size_t ceiling = std::size_t{16} << 20;
+  enum class Framing { length, chunked, close };
+  struct {
+    const char* name;
+    Framing framing;
+    std::size_t size;
+    bool whole;  // false: the result is empty
+  } cases[] = {
+      {"exactly the ceiling, with its length", Framing::length, ceiling, true},
+      {"exactly the ceiling, ended by the close", Framing::close, ceiling, true},
+      {"one byte over, with its length", Framing::length, ceiling + 1, false},
+      {"one byte over, chunked", Framing::chunked, ceiling + 1, false},
+      {"one byte over, ended by the close", Framing::close, ceiling + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body(c.size, 'b');
+    std::string headers = "HTTP/1.1 200 OK\r\nLocation: /next\r\nSet-Cookie: s=1\r\n";
+    std::string sent_body = body;
+    if (c.framing == Framing::length) {
+      headers += "Content-Length: " + std::to_string(c.size) + "\r\n";
+    } else if (c.framing == Framing::chunked) {
+      headers += "Transfer-Encoding: chunked\r\n";
+      std::string size_hex;
+      for (std::size_t left = c.size; left > 0; left /= 16) {
+        size_hex.insert(size_hex.begin(), "0123456789abcdef"[left % 16]);
+      }
+      sent_body = size_hex + "\r\n" + body + "\r\n0\r\n\r\n";
+    }
+    headers += "\r\n";
+    CannedServer server({{headers + sent_body}});
+    FetchState state;
+    const Text result = http_fetch(server.url("/"), {}, state);
+    EXPECT_EQ(result.size(), c.whole ? c.size : 0);
+    EXPECT_TRUE(!c.whole || result == body);
+    EXPECT_EQ(state.reply_headers, headers) << "the reply headers are read and scanned still";
+    EXPECT_EQ(state.location, "/next");
+    EXPECT_EQ(state.reply_cookies, "s=1");
+  }
+}
+
 }  // namespace
