@@ -13,8 +13,10 @@ namespace clipboard {
 bool open();
 // Drops the clipboard's former content. Only while open.
 void empty();
-// Puts `text` (GBK) on the clipboard as plain text; false when it could not
-// be set. Only while open.
+// Puts `text` (GBK) on the clipboard as plain text. True only when the
+// clipboard holds `text` afterwards and this program owns it; false when the
+// clipboard is not open, `text` is no GBK that Unicode carries unchanged, or
+// another program keeps the clipboard. Only while open.
 bool set_text(std::string_view text);
 // Gives the clipboard back.
 void close();
