@@ -1,6 +1,11 @@
 // find_text against memmem over 256 MB of GBK text that never holds the
-// sought text. Each run times both over the same bytes and reports
-// find_text's throughput and, as `vs_memmem`, its ratio to memmem's.
+// sought text, on two texts: a hard one full of near misses, and an ordinary
+// one without them. Each run times both searches over the same bytes,
+// interleaved, and reports find_text's throughput and, as `vs_memmem`, its
+// ratio to memmem's (above 1: find_text is faster). memmem matches letter
+// case, so ignoring case it is the bound to reach: vs_memmem >= 1.0 on both
+// texts; matching case find_text is memmem plus its character-start check,
+// and stays within 5% of it.
 #include <benchmark/benchmark.h>
 #include <string.h>
 
@@ -16,10 +21,27 @@ constexpr std::size_t kTextSize = 256u << 20;
 constexpr std::string_view kAsciiSought = "user-agent:";
 constexpr std::string_view kGbkSought = "\xD6\xD0\xCE\xC4";  // 中文
 
+// One random two-byte character of GBK's common hanzi range.
+void append_hanzi(std::string& out, std::mt19937& random) {
+  out += static_cast<char>(0xB0 + random() % 0x28);
+  out += static_cast<char>(0xA1 + random() % 0x5E);
+}
+
+// `out` cut to the text size, with every chance occurrence of 中文 broken,
+// also one that straddles characters.
+void finish(std::string& out) {
+  out.resize(kTextSize);
+  for (char* at = out.data();
+       (at = static_cast<char*>(
+            memmem(at, out.data() + out.size() - at, kGbkSought.data(), kGbkSought.size())));) {
+    at[3] = '\xC5';
+  }
+}
+
 // Mostly two-byte characters, with 中 frequent and ASCII words between them
 // that begin like the ASCII sought text in every letter case, so both searches
 // meet many near misses. Neither sought text occurs, in any letter case.
-const std::string& gbk_text() {
+const std::string& near_miss_text() {
   static const std::string text = [] {
     const std::string_view words[] = {"user ", "User", "USER-", "used ", "agent", "url", "us", "3"};
     std::mt19937 random(7);
@@ -32,17 +54,37 @@ const std::string& gbk_text() {
       } else if (pick < 4) {
         out += "\xD6\xD0";  // 中
       } else {
-        out += static_cast<char>(0xB0 + random() % 0x48);
-        out += static_cast<char>(0xA1 + random() % 0x5E);
+        append_hanzi(out, random);
       }
     }
-    out.resize(kTextSize);
-    // Break every chance occurrence of 中文, also one that straddles characters.
-    for (char* at = out.data();
-         (at = static_cast<char*>(
-              memmem(at, out.data() + out.size() - at, kGbkSought.data(), kGbkSought.size())));) {
-      at[3] = '\xC5';
+    finish(out);
+    return out;
+  }();
+  return text;
+}
+
+// Prose as a reply or a page holds it: hanzi with punctuation, and now and
+// then an ASCII word, number or line break, none of them like either sought
+// text beyond a letter.
+const std::string& ordinary_text() {
+  static const std::string text = [] {
+    const std::string_view words[] = {"file ",   "name", "size ", "download",   "link ", "zip",
+                                      "1048576", "md5 ", "http",  "2024-06-11", "\r\n",  "OK"};
+    const std::string_view punctuation[] = {"\xA3\xAC", "\xA1\xA3", "\xA3\xBA"};  // ，。：
+    std::mt19937 random(11);
+    std::string out;
+    out.reserve(kTextSize + 16);
+    while (out.size() < kTextSize) {
+      const unsigned pick = random() % 32;
+      if (pick < 2) {
+        out += words[random() % std::size(words)];
+      } else if (pick < 4) {
+        out += punctuation[random() % std::size(punctuation)];
+      } else {
+        append_hanzi(out, random);
+      }
     }
+    finish(out);
     return out;
   }();
   return text;
@@ -50,8 +92,8 @@ const std::string& gbk_text() {
 
 using Clock = std::chrono::steady_clock;
 
-void run_against_memmem(benchmark::State& state, std::string_view sought, bool ignore_case) {
-  const std::string& text = gbk_text();
+void run_against_memmem(benchmark::State& state, const std::string& text, std::string_view sought,
+                        bool ignore_case) {
   Clock::duration memmem_time{}, find_time{};
   for (auto _ : state) {
     const auto started = Clock::now();
@@ -68,18 +110,42 @@ void run_against_memmem(benchmark::State& state, std::string_view sought, bool i
                                 std::chrono::duration<double>(find_time).count();
 }
 
-void BM_FindAscii(benchmark::State& state) { run_against_memmem(state, kAsciiSought, false); }
-void BM_FindAsciiIgnoringCase(benchmark::State& state) {
-  run_against_memmem(state, kAsciiSought, true);
+void BM_FindAscii(benchmark::State& state, const std::string& (*text)()) {
+  run_against_memmem(state, text(), kAsciiSought, false);
 }
-void BM_FindGbk(benchmark::State& state) { run_against_memmem(state, kGbkSought, false); }
-void BM_FindGbkIgnoringCase(benchmark::State& state) {
-  run_against_memmem(state, kGbkSought, true);
+void BM_FindAsciiIgnoringCase(benchmark::State& state, const std::string& (*text)()) {
+  run_against_memmem(state, text(), kAsciiSought, true);
+}
+void BM_FindGbk(benchmark::State& state, const std::string& (*text)()) {
+  run_against_memmem(state, text(), kGbkSought, false);
+}
+void BM_FindGbkIgnoringCase(benchmark::State& state, const std::string& (*text)()) {
+  run_against_memmem(state, text(), kGbkSought, true);
 }
 
-BENCHMARK(BM_FindAscii)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAsciiIgnoringCase)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindGbk)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindGbkIgnoringCase)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAscii, near_misses, near_miss_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAscii, ordinary, ordinary_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAsciiIgnoringCase, near_misses, near_miss_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindAsciiIgnoringCase, ordinary, ordinary_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindGbk, near_misses, near_miss_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindGbk, ordinary, ordinary_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindGbkIgnoringCase, near_misses, near_miss_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindGbkIgnoringCase, ordinary, ordinary_text)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
