@@ -74,8 +74,21 @@ TEST(WindowFramework, InitialisingMakesTheExecutablesDirectoryCurrent) {
 
 TEST(WindowFramework, TheMessageLoopReturnsAtOnceWhenNoWindowIsOpen) {
   framework::initialise(test_layouts);
+  // A message waiting in the queue, and a time limit that ends a loop that
+  // was wrongly entered, so that the test fails instead of hanging.
+  bool message_taken = false;
+  QTimer message;
+  message.setSingleShot(true);
+  QObject::connect(&message, &QTimer::timeout, [&message_taken] { message_taken = true; });
+  message.start(0);
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  limit.start(5000);
+
   framework::run_message_loop();
-  SUCCEED();
+  EXPECT_FALSE(message_taken);
+  EXPECT_TRUE(limit.isActive());
 }
 
 TEST(Layouts, DataThatIsNoSetOfLayoutsIsRefused) {
