@@ -3,9 +3,9 @@
 // one without them. Each run times both searches over the same bytes,
 // interleaved, and reports find_text's throughput and, as `vs_memmem`, its
 // ratio to memmem's (above 1: find_text is faster). memmem matches letter
-// case, so ignoring case it is the bound to reach: vs_memmem >= 1.0 on both
-// texts; matching case find_text is memmem plus its character-start check,
-// and stays within 5% of it.
+// case, so for a sought text with letters, ignoring case, it is the bound to
+// reach: vs_memmem >= 1.0 on both texts. Otherwise find_text is memmem plus
+// its character-start check, and stays within 5% of it (>= 0.95).
 #include <benchmark/benchmark.h>
 #include <string.h>
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/ascii.h"
 #include "web/scanning.h"
@@ -28,6 +29,8 @@ bool matches_at(const char* at, std::string_view sought, bool ignore_case) {
 }
 
 using Block = unsigned char __attribute__((vector_size(16)));
+// The outcome of a test of a block: all ones in each byte that passed.
+using Hits = decltype(std::declval<Block>() == std::declval<Block>());
 static_assert(std::endian::native == std::endian::little, "hit bytes are located low byte first");
 
 Block load_block(const char* at) {
@@ -50,12 +53,19 @@ struct ByteTest {
   explicit ByteTest(char c)
       : bit(fill_block(is_letter(c) ? 0x20 : 0)),
         target(fill_block(static_cast<unsigned char>(c) | bit[0])) {}
-  auto passes(const char* at) const { return (load_block(at) | bit) == target; }
+  Hits passes(const char* at) const { return (load_block(at) | bit) == target; }
 };
 
+bool any_hit(const Hits& hits) {
+  std::uint64_t words[2];
+  std::memcpy(words, &hits, sizeof words);
+  return (words[0] | words[1]) != 0;
+}
+
 // The first position at or after `from` where `sought` (not empty) stands,
-// by bytes alone; npos when there is none. Sixteen positions at a time are
-// screened by their first and last byte before a full compare.
+// by bytes alone; npos when there is none. With letter case ignored, the
+// positions are screened by their first and last byte sixteen at a time,
+// four blocks to a step, and a full compare runs only where both passed.
 std::size_t find_raw(std::string_view text, std::size_t from, std::string_view sought,
                      bool ignore_case) {
   if (text.size() < sought.size() || from > text.size() - sought.size()) return npos;
@@ -67,9 +77,11 @@ std::size_t find_raw(std::string_view text, std::size_t from, std::string_view s
   const std::size_t last = sought.size() - 1;
   const std::size_t end = text.size() - last;  // candidates lie below this
   const ByteTest first_test(sought.front()), last_test(sought.back());
-  std::size_t at = from;
-  for (; at + sizeof(Block) <= end; at += sizeof(Block)) {
-    const auto hits = first_test.passes(data + at) & last_test.passes(data + at + last);
+  auto hits_at = [&](std::size_t at) -> Hits {
+    return first_test.passes(data + at) & last_test.passes(data + at + last);
+  };
+  // The first match among the sixteen positions from `at`, given their hits.
+  auto match_in_block = [&](std::size_t at, const Hits& hits) {
     std::uint64_t words[2];
     std::memcpy(words, &hits, sizeof words);
     for (std::size_t word = 0; word < 2; ++word) {
@@ -77,6 +89,21 @@ std::size_t find_raw(std::string_view text, std::size_t from, std::string_view s
         const std::size_t candidate = at + word * 8 + std::countr_zero(bits) / 8;
         if (matches_at(data + candidate, sought, true)) return candidate;
       }
+    }
+    return npos;
+  };
+  constexpr std::size_t kBlocks = 4;
+  std::size_t at = from;
+  for (; at + kBlocks * sizeof(Block) <= end; at += kBlocks * sizeof(Block)) {
+    Hits hits[kBlocks], any{};
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+      hits[block] = hits_at(at + block * sizeof(Block));
+      any |= hits[block];
+    }
+    if (!any_hit(any)) continue;
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+      const std::size_t found = match_in_block(at + block * sizeof(Block), hits[block]);
+      if (found != npos) return found;
     }
   }
   for (; at < end; ++at) {
