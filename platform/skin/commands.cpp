@@ -19,18 +19,18 @@ Control* control_of_kind(std::string_view id) {
 }  // namespace
 
 Text control_text(std::string_view control) {
-  if (auto* box = control_of_kind<EditBox>(control)) return to_gbk(box->text());
+  if (auto* box = control_of_kind<EditBox>(control)) return box->text();
   if (auto* label = control_of_kind<Label>(control)) return to_gbk(label->text());
   return Text();
 }
 
 void set_control_text(std::string_view control, std::string_view text) {
-  if (auto* box = control_of_kind<EditBox>(control)) box->set_text(from_gbk(text));
+  if (auto* box = control_of_kind<EditBox>(control)) box->set_text(text);
   if (auto* label = control_of_kind<Label>(control)) label->set_text(from_gbk(text));
 }
 
 void editbox_insert_text(std::string_view control, int position, std::string_view text) {
-  if (auto* box = control_of_kind<EditBox>(control)) box->insert_text(position, from_gbk(text));
+  if (auto* box = control_of_kind<EditBox>(control)) box->insert_text(position, text);
 }
 
 int listbox_insert_column(std::string_view list, int position, int width, std::string_view title,

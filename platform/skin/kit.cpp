@@ -130,7 +130,7 @@ QWidget* make_label(const QJsonObject& settings, QWidget* parent) {
 QWidget* make_edit_box(const QJsonObject& settings, QWidget* parent) {
   auto* box = new EditBox(text_style(settings),
                           colour(settings[QStringLiteral("selection_colour")], Qt::blue), parent);
-  box->set_text(settings[QStringLiteral("text")].toString());
+  box->set_text(to_gbk(settings[QStringLiteral("text")].toString()));
   return box;
 }
 

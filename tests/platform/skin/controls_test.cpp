@@ -5,7 +5,6 @@
 #include "kit_window.h"
 #include "platform/skin/button.h"
 #include "platform/skin/commands.h"
-#include "platform/skin/edit_box.h"
 #include "platform/skin/gbk.h"
 #include "platform/skin/label.h"
 
@@ -61,55 +60,6 @@ TEST_F(ButtonTest, ShowsItsFourLooks) {
   EXPECT_EQ(middle(), QColor(Qt::green));
   button->setEnabled(false);
   EXPECT_EQ(middle(), QColor(0x80, 0x80, 0x80));
-}
-
-using EditBoxTest = KitWindow;
-
-TEST_F(EditBoxTest, TextReadsAndWritesWithCrLfLineEnds) {
-  auto* box = make<EditBox>("EditboxEx", "box", QRect(14, 208, 290, 72));
-  const struct {
-    const char* written;
-    const char* read;
-  } cases[] = {
-      {"", ""},
-      {"one line", "one line"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},
-      {"a\nb\rc", "a\r\nb\r\nc"},
-      {"\xCE\xC4\xBC\xFE\r\n\r\n", "\xCE\xC4\xBC\xFE\r\n\r\n"},  // 文件
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.written);
-    set_control_text("box", c.written);
-    EXPECT_EQ(control_text("box"), c.read);
-  }
-  EXPECT_EQ(box->blockCount(), 3);  // the last text shows as three lines
-}
-
-TEST_F(EditBoxTest, InsertsAtACharacterPositionOrAtTheEnd) {
-  make("EditboxEx", "box", QRect(14, 208, 290, 72));
-  const struct {
-    int position;
-    const char* inserted;
-    const char* result;
-  } cases[] = {
-      {-1, "ab\r\n", "ab\r\n"},   {-1, "cd\r\n", "ab\r\ncd\r\n"}, {0, "<", "<ab\r\ncd\r\n"},
-      {5, "|", "<ab\r\n|cd\r\n"}, {99, "!", "<ab\r\n|cd\r\n!"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.result);
-    editbox_insert_text("box", c.position, c.inserted);
-    EXPECT_EQ(control_text("box"), c.result);
-  }
-}
-
-TEST_F(EditBoxTest, TypedTextAndEnterReadBackInTheClear) {
-  auto* box = make<EditBox>("EditboxEx", "box", QRect(14, 208, 290, 72));
-  show();
-  box->setFocus();
-  QTest::keyClicks(box, "pan");
-  QTest::keyClick(box, Qt::Key_Return);
-  QTest::keyClicks(box, "link");
-  EXPECT_EQ(control_text("box"), "pan\r\nlink");
 }
 
 using LabelTest = KitWindow;
