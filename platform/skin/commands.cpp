@@ -59,7 +59,7 @@ Text listbox_get_cell_text(std::string_view list, int row, int column) {
 }
 
 void listbox_set_cell_text(std::string_view list, int row, int column, std::string_view text) {
-  if (auto* box = control_of_kind<ListBox>(list)) box->set_cell_text(row, column, Text(text));
+  if (auto* box = control_of_kind<ListBox>(list)) box->set_cell_text(row, column, text);
 }
 
 int listbox_current_row(std::string_view list) {

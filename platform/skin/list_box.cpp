@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "platform/skin/gbk.h"
+#include "platform/skin/gbk_characters.h"
 
 namespace skin {
 namespace {
@@ -27,6 +27,21 @@ Qt::Alignment horizontal(int alignment) {
     default:
       return Qt::AlignLeft;
   }
+}
+
+// The first `count` characters of `text`, then an ellipsis if there are
+// more: every character that draws is a pixel wide at least, so that is all
+// a cell `count` pixels wide can show, however long the text.
+QString leading_characters(std::string_view text, int count) {
+  QString shown;
+  std::size_t at = 0;
+  while (at < text.size() && shown.size() < count) {
+    const std::size_t end = character_end(text, at);
+    shown += shown_character(text.substr(at, end - at));
+    at = end;
+  }
+  if (at < text.size()) shown += QChar(0x2026);
+  return shown;
 }
 
 }  // namespace
@@ -73,7 +88,7 @@ Text ListBox::cell_text(int row, int column) const {
   return row == 0 ? columns_[column - 1].title : rows_[row - 1][column - 1];
 }
 
-void ListBox::set_cell_text(int row, int column, const Text& text) {
+void ListBox::set_cell_text(int row, int column, std::string_view text) {
   if (column < 1 || column > column_count() || row < 1 || row > row_count()) return;
   rows_[row - 1][column - 1] = text;
   update(row_rect(row));
@@ -122,7 +137,8 @@ void ListBox::resizeEvent(QResizeEvent*) {
 void ListBox::paint_cell(QPainter& painter, const QRect& cell, const Text& text, int alignment) {
   const QRect inside = cell.adjusted(cell_padding, 0, -cell_padding, 0);
   const QString shown =
-      QFontMetrics(style_.font).elidedText(from_gbk(text), Qt::ElideRight, inside.width());
+      QFontMetrics(style_.font)
+          .elidedText(leading_characters(text, inside.width()), Qt::ElideRight, inside.width());
   draw_text(painter, inside, horizontal(alignment) | Qt::AlignVCenter | Qt::TextSingleLine, shown,
             style_);
 }

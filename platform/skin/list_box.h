@@ -30,7 +30,7 @@ class ListBox : public QWidget {
   // Row 0 gives the column's title; a cell outside the list gives "".
   Text cell_text(int row, int column) const;
   // A cell outside the list changes nothing.
-  void set_cell_text(int row, int column, const Text& text);
+  void set_cell_text(int row, int column, std::string_view text);
   int current_row() const { return current_row_; }
   // A row outside 1..row_count() leaves no row selected (0).
   void set_current_row(int row);

@@ -187,4 +187,18 @@ TEST_F(ListTest, RowsBelowTheVisibleAreaScrollIntoReach) {
   EXPECT_EQ(double_clicks[0][0].toInt(), 5);
 }
 
+TEST_F(ListTest, ACellOfManyMegabytesIsKeptWholeAndDrawsAsMuchAsFits) {
+  add_columns();
+  show();
+  Text many(16u << 20, '\xD6');  // 中 again and again
+  for (std::size_t at = 1; at < many.size(); at += 2) many[at] = '\xD0';
+  listbox_set_cell_text("list", listbox_insert_row("list"), 1, many);
+  EXPECT_TRUE(listbox_get_cell_text("list", 1, 1) == many);
+  const QImage drawn = list_->grab().toImage();
+
+  // 400 of them are already more than the 350-pixel column shows.
+  listbox_set_cell_text("list", 1, 1, many.substr(0, 800));
+  EXPECT_EQ(list_->grab().toImage(), drawn);
+}
+
 }  // namespace
