@@ -6,6 +6,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/framework/handlers.h"
 #include "platform/skin/commands.h"
+#include "resolver/main_window.h"
 #include "web/http_fetch.h"
 #include "web/markers.h"
 #include "web/numbers.h"
@@ -14,19 +15,10 @@ int resolved_row = 0;
 
 namespace {
 
-// Control ids of the main window's layout, in GBK.
-constexpr std::string_view kLinkBox =
-    "\xB1\xE0\xBC\xAD\xBF\xF2"
-    "EX1";  // 编辑框EX1
-constexpr std::string_view kInfoBox =
-    "\xB1\xE0\xBC\xAD\xBF\xF2"
-    "EX2";  // 编辑框EX2
-constexpr std::string_view kList =
-    "\xB3\xAC\xBC\xB6\xC1\xD0\xB1\xED\xBF\xF2"
-    "EX1";  // 超级列表框EX1
-constexpr std::string_view kStatus =
-    "\xB1\xEA\xC7\xA9"
-    "EX1";  // 标签EX1
+using main_window::information_box;
+using main_window::link_box;
+using main_window::list;
+using main_window::status_label;
 
 // The texts the handlers write, in GBK.
 constexpr std::string_view kAddressTitle =
@@ -62,20 +54,20 @@ Text reply_field(std::string_view reply, std::string_view start_marker) {
 void append_info_line(std::string_view label, std::string_view value) {
   Text line(label);
   line.append(value).append("\r\n");
-  skin::editbox_insert_text(kInfoBox, -1, line);
+  skin::editbox_insert_text(information_box, -1, line);
 }
 
 }  // namespace
 
 void on_main_window_created() {
-  skin::listbox_insert_column(kList, 0, 350, kAddressTitle, 1);
-  skin::listbox_insert_column(kList, 0, 70, kStatusTitle, 1, 1);
-  skin::listbox_redraw(kList);
+  skin::listbox_insert_column(list, 0, 350, kAddressTitle, 1);
+  skin::listbox_insert_column(list, 0, 70, kStatusTitle, 1, 1);
+  skin::listbox_redraw(list);
 }
 
 void on_resolve_clicked() {
-  skin::set_control_text(kInfoBox, "");
-  const Text link = skin::control_text(kLinkBox);
+  skin::set_control_text(information_box, "");
+  const Text link = skin::control_text(link_box);
   const Text reply = http_fetch(resolver_endpoint + "/baidu/?url=" + encode_query_value(link));
 
   append_info_line(kNameLabel, reply_field(reply, "name\": \""));
@@ -83,22 +75,22 @@ void on_resolve_clicked() {
   append_info_line(kSizeLabel, to_text(round_number(megabytes, 3)) + "M");
   append_info_line(kMd5Label, reply_field(reply, "md5\": \""));
 
-  resolved_row = skin::listbox_insert_row(kList);
+  resolved_row = skin::listbox_insert_row(list);
   const Text download = reply_field(reply, "download\": \"");
-  skin::listbox_set_cell_text(kList, resolved_row, 1, download);
+  skin::listbox_set_cell_text(list, resolved_row, 1, download);
   // An empty address is a failed resolve, not a finished one.
-  skin::listbox_set_cell_text(kList, resolved_row, 2, download.empty() ? kNotResolved : kResolved);
+  skin::listbox_set_cell_text(list, resolved_row, 2, download.empty() ? kNotResolved : kResolved);
 }
 
 void on_clear_clicked() {
-  skin::listbox_delete_all_rows(kList);
-  skin::set_control_text(kInfoBox, "");
+  skin::listbox_delete_all_rows(list);
+  skin::set_control_text(information_box, "");
 }
 
 void on_list_double_clicked(int /*row*/, int /*column*/) {
-  const int row = skin::listbox_current_row(kList);
-  const Text address = remove_all_spaces(skin::listbox_get_cell_text(kList, row, 1));
-  skin::set_control_text(kStatus, set_clipboard_text(address) ? kCopied : kNotCopied);
+  const int row = skin::listbox_current_row(list);
+  const Text address = remove_all_spaces(skin::listbox_get_cell_text(list, row, 1));
+  skin::set_control_text(status_label, set_clipboard_text(address) ? kCopied : kNotCopied);
 }
 
 bool set_clipboard_text(std::string_view text) {

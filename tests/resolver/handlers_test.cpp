@@ -15,6 +15,7 @@
 #include "platform/skin/commands.h"
 #include "platform/skin/gbk.h"
 #include "platform/skin/kit.h"
+#include "resolver/main_window.h"
 #include "resolver/program.h"
 #include "resources/window_template_data.h"
 #include "tests/platform/skin/input.h"
@@ -22,14 +23,14 @@
 
 namespace {
 
-// Control ids and texts in GBK.
-const char link_box[] = "\xB1\xE0\xBC\xAD\xBF\xF2\x45\x58\x31";              // 编辑框EX1
-const char information_box[] = "\xB1\xE0\xBC\xAD\xBF\xF2\x45\x58\x32";       // 编辑框EX2
-const char list[] = "\xB3\xAC\xBC\xB6\xC1\xD0\xB1\xED\xBF\xF2\x45\x58\x31";  // 超级列表框EX1
-const char status_label[] = "\xB1\xEA\xC7\xA9\x45\x58\x31";                  // 标签EX1
-const char resolve_button[] = "\xB0\xB4\xC5\xA5\x45\x58\x35";                // 按钮EX5
-const char clear_button[] = "\xB0\xB4\xC5\xA5\x45\x58\x31";                  // 按钮EX1
+using main_window::clear_button;
+using main_window::information_box;
+using main_window::link_box;
+using main_window::list;
+using main_window::resolve_button;
+using main_window::status_label;
 
+// Texts in GBK.
 const char name_label[] = "\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xa3\xba";  // 文件名称：
 const char size_label[] = "\xce\xc4\xbc\xfe\xb4\xf3\xd0\xa1\xa3\xba";  // 文件大小：
 const char md5_label[] = "MD5\xa3\xba";                                // MD5：

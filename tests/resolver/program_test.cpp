@@ -15,29 +15,17 @@
 #include "platform/framework/window_framework.h"
 #include "platform/skin/commands.h"
 #include "platform/skin/kit.h"
+#include "resolver/main_window.h"
 #include "tests/platform/skin/input.h"
 
 namespace {
 
-// The controls' ids as the handlers write them, in GBK.
-const char* const controls[] = {
-    "\xB4\xB0\xBF\xDA\x45\x58\x31",                          // 窗口EX1
-    "\xCD\xE2\xD0\xCE\xBF\xF2\x5F\xCA\xD7\xD2\xB3\x31",      // 外形框_首页1
-    "\xB1\xE0\xBC\xAD\xBF\xF2\x45\x58\x31",                  // 编辑框EX1
-    "\xB1\xEA\xC7\xA9\x45\x58\x37",                          // 标签EX7
-    "\xB3\xAC\xBC\xB6\xC1\xD0\xB1\xED\xBF\xF2\x45\x58\x31",  // 超级列表框EX1
-    "\xB1\xE0\xBC\xAD\xBF\xF2\x45\x58\x32",                  // 编辑框EX2
-    "\xB0\xB4\xC5\xA5\x45\x58\x35",                          // 按钮EX5
-    "\xB0\xB4\xC5\xA5\x45\x58\x31",                          // 按钮EX1
-    "\xB1\xEA\xC7\xA9\x45\x58\x31",                          // 标签EX1
-};
-const char* const link_box = controls[2];
-const char* const link_label = controls[3];
-const char* const list = controls[4];
-const char* const information_box = controls[5];
-const char* const resolve_button = controls[6];
-const char* const clear_button = controls[7];
-const char* const status_label = controls[8];
+using namespace main_window;
+
+// Every control of the main window.
+const std::string_view controls[] = {window_skin,    panel,        link_box,
+                                     link_label,     list,         information_box,
+                                     resolve_button, clear_button, status_label};
 
 void note(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -47,7 +35,7 @@ void note(const std::string& what) {
 void register_noting_handlers() {
   framework::register_handler("on_main_window_created", [](int, int) {
     int found = 0;
-    for (const char* id : controls) found += skin::find_control(id) != nullptr;
+    for (std::string_view id : controls) found += skin::find_control(id) != nullptr;
     note("created with " + std::to_string(found) + " controls");
   });
   for (const char* name : {"on_resolve_clicked", "on_clear_clicked", "on_list_double_clicked"}) {
@@ -58,7 +46,7 @@ void register_noting_handlers() {
 }
 
 void note_window_and_start_texts() {
-  QWidget* window = skin::find_control(controls[0])->window();
+  QWidget* window = skin::find_control(window_skin)->window();
   const QRect place = window->geometry();
   note("window " + std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
        std::to_string(place.width()) + "x" + std::to_string(place.height()));
