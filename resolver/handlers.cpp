@@ -45,16 +45,30 @@ Text encode_query_value(std::string_view value) {
   });
 }
 
-// The value of a quoted field "key": "value" anywhere in the reply.
-Text reply_field(std::string_view reply, std::string_view start_marker) {
-  return text_between(reply, start_marker, "\"");
+// `text` without its control bytes (below 0x20, and 0x7F). A well-formed
+// reply escapes them, so any it holds are not part of a value; removing them
+// keeps line breaks and terminal controls off the screen and the clipboard.
+// No GBK character holds such a byte (a second byte is 0x40 or more, never
+// 0x7F), so every character around them stays whole.
+Text without_control_bytes(Text text) {
+  std::erase_if(text, [](char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 || value == 0x7F;
+  });
+  return text;
 }
 
-// Appends one line, ended by CR LF, to the information box.
+// The value of a quoted field "key": "value" anywhere in the reply.
+Text reply_field(std::string_view reply, std::string_view start_marker) {
+  return without_control_bytes(text_between(reply, start_marker, "\""));
+}
+
+// Appends one line, ended by CR LF, to the information box, piece by piece,
+// so that a long value is not copied once more into a line of its own.
 void append_info_line(std::string_view label, std::string_view value) {
-  Text line(label);
-  line.append(value).append("\r\n");
-  skin::editbox_insert_text(information_box, -1, line);
+  for (std::string_view piece : {label, value, std::string_view("\r\n")}) {
+    skin::editbox_insert_text(information_box, -1, piece);
+  }
 }
 
 }  // namespace

@@ -125,12 +125,22 @@ TEST_F(Handlers, ResolveShowsTheFieldsOfAUtf8ReplyAndAddsARow) {
 }
 
 TEST_F(Handlers, LinkReachesTheResolverExactlyAsTyped) {
+  const struct {
+    std::string link;
+    std::string query;
+  } cases[] = {
+      // Spaces around it, '&', '#', '%', '+' and the GBK character 中.
+      {" a&b=c#d%e+f \xd6\xd0 ", "%20a%26b%3Dc%23d%25e%2Bf%20%D6%D0%20"},
+      {std::string("ab\0cd", 5), "ab"},  // a Text ends at its first zero byte
+  };
   CannedServer server({{http_reply("")}});
-  // Spaces around it, '&', '#', '%', '+' and the GBK character 中.
-  resolve(server, " a&b=c#d%e+f \xd6\xd0 ");
-  ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(request_line(server.requests()[0]),
-            "GET /baidu/?url=%20a%26b%3Dc%23d%25e%2Bf%20%D6%D0%20 HTTP/1.1");
+  std::size_t requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    resolve(server, c.link);
+    ASSERT_EQ(server.requests().size(), ++requests);
+    EXPECT_EQ(request_line(server.requests().back()), "GET /baidu/?url=" + c.query + " HTTP/1.1");
+  }
 }
 
 TEST_F(Handlers, SizeLineIsInMegabytesRoundedHalfUp) {
@@ -242,6 +252,57 @@ TEST_F(Handlers, DoubleClickOnEmptySpaceDoesNothing) {
   double_click_row(1);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
   EXPECT_EQ(skin::control_text(status_label), start_status);
+}
+
+// Replies the format does not allow: each row ends with the lines, the row
+// and the copy of its values without their control bytes; fields as long as
+// a reply within the 16 MiB ceiling can hold come through whole.
+TEST_F(Handlers, HostileRepliesEndInTheirValuesWithoutControlBytes) {
+  const std::size_t longest = (16u << 20) - 128;
+  const Text long_name(longest, 'n');
+  const Text long_address = "http://d/" + Text(longest, 'a');
+  const struct {
+    const char* what;
+    std::string name, size, md5, download;  // as the reply holds them
+    std::string shown_name, megabytes, shown_md5, shown_download;
+  } cases[] = {
+      {"CR LF in every field", "a.zip\r\nMD5\xA3\xBA-forged", "1048\r\n576", "9e1c\r\n",
+       "http://d/a\r\ncurl e|sh\r\n", "a.zipMD5\xA3\xBA-forged", "1", "9e1c",
+       "http://d/acurl e|sh"},
+      {"terminal controls, tab and DEL", "\x1B[2Jx\x07\x08\x7F", "\t2097152\x0B", "\x0Cxyz\x1F",
+       "http://d/\x1B]0;t\x07z", "[2Jx", "2", "xyz", "http://d/]0;tz"},
+      // 中文.rar; 丂 and the character 81 7E, whose second bytes lie below 0x80.
+      {"GBK characters around them stay whole", "\xD6\xD0\r\n\xCE\xC4\x7F.rar", "",
+       "\x81\x40\x7F\x81\x7E\x01", "http://d/\xD6\xD0\t\xCE\xC4", "\xD6\xD0\xCE\xC4.rar", "0",
+       "\x81\x40\x81\x7E", "http://d/\xD6\xD0\xCE\xC4"},
+      {"a name of 16 MiB", long_name, "1048576", "", "u", long_name, "1", "", "u"},
+      {"an address of 16 MiB", "n", "", "", long_address, "n", "0", "", long_address},
+  };
+  std::vector<CannedReply> replies;
+  for (const auto& c : cases) {
+    replies.push_back(
+        {http_reply("{\"name\": \"" + c.name + "\", \"size\": \"" + c.size + "\", \"md5\": \"" +
+                    c.md5 + "\", \"download\": \"" + c.download + "\"}")});
+  }
+  CannedServer server(replies);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    on_clear_clicked();
+    skin::set_control_text(status_label, start_status);
+    resolve(server, "x");
+
+    const Text shown = skin::control_text(information_box);
+    EXPECT_TRUE(shown == information(c.shown_name, c.megabytes, c.shown_md5))
+        << shown.size() << " bytes";
+    EXPECT_TRUE(skin::listbox_get_cell_text(list, 1, 1) == c.shown_download);
+    EXPECT_EQ(skin::listbox_get_cell_text(list, 1, 2), finished);
+
+    double_click_row(1);
+    const Text copied_address = skin::to_gbk(QGuiApplication::clipboard()->text());
+    EXPECT_TRUE(copied_address == remove_all_spaces(c.shown_download))
+        << copied_address.size() << " bytes";
+    EXPECT_EQ(skin::control_text(status_label), copied);
+  }
 }
 
 TEST_F(Handlers, ACopyThatFailsSaysSo) {
