@@ -1,9 +1,10 @@
 # Sourced by the real-X-server tests: a work folder and the processes to end
-# on exit, a way to fail, a way to wait, and a private X server (Xvfb) that
-# picks a free display.
+# on exit (the X server too, once started), a way to fail, a way to wait, and
+# start_x_server for a private X server.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x_server.sh"
 work=$(mktemp -d)
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" ${x_server_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -17,12 +18,4 @@ eventually() {
     sleep 0.1
   done
   return 1
-}
-
-start_x_server() {
-  coproc XVFB { exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null; }
-  pids+=("$XVFB_PID")
-  local display
-  read -r display <&"${XVFB[0]}"
-  export DISPLAY=":$display"
 }
