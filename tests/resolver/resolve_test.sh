@@ -3,23 +3,16 @@
 # '&' and '#' typed into the link box reaches the resolver exactly, the reply
 # shows, and a double click on the new row puts its address, without spaces,
 # on the clipboard, where another program reads it.
-#   resolve_test.sh PROGRAM FAKE-RESOLVER PORT [SCREENSHOT.png]
+#   resolve_test.sh PROGRAM FAKE-RESOLVER [SCREENSHOT.png]
 set -euo pipefail
 program=$1
 fake_resolver=$2
-port=$3
-screenshot=${4:-}
+screenshot=${3:-}
 source "$(dirname "$0")/x_session.sh"
 start_x_server
+start_fake_resolver "$fake_resolver"
 
-# The resolver says on standard error when it listens; its request lines go to a file.
-mkfifo "$work/listening"
-"$fake_resolver" "$port" 2>"$work/listening" >"$work/requests" &
-pids+=("$!")
-exec {listening}<"$work/listening"
-read -r _ <&"$listening"
-
-"$program" 2>/dev/null &
+"$program" "$resolver_url" 2>/dev/null &
 program_pid=$!
 pids+=("$program_pid")
 window=$(xdotool search --sync --onlyvisible --name 'Zolvant' | head -n 1)
