@@ -223,7 +223,7 @@ void EditBox::paintEvent(QPaintEvent*) {
       range.format.setForeground(style_.colour);
       selected.append(range);
     }
-    line.layout->draw(&painter, origin, selected);
+    line.layout->draw(&painter, origin, selected, contentsRect());  // the rows inside only
     if (caret_drawn_ && text_.caret() >= line.start && text_.caret() <= line.end) {
       line.layout->drawCursor(&painter, origin, index_of(line.offsets, text_.caret()));
     }
