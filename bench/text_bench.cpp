@@ -110,42 +110,35 @@ void run_against_memmem(benchmark::State& state, const std::string& text, std::s
                                 std::chrono::duration<double>(find_time).count();
 }
 
-void BM_FindAscii(benchmark::State& state, const std::string& (*text)()) {
-  run_against_memmem(state, text(), kAsciiSought, false);
-}
-void BM_FindAsciiIgnoringCase(benchmark::State& state, const std::string& (*text)()) {
-  run_against_memmem(state, text(), kAsciiSought, true);
-}
-void BM_FindGbk(benchmark::State& state, const std::string& (*text)()) {
-  run_against_memmem(state, text(), kGbkSought, false);
-}
-void BM_FindGbkIgnoringCase(benchmark::State& state, const std::string& (*text)()) {
-  run_against_memmem(state, text(), kGbkSought, true);
-}
-
-BENCHMARK_CAPTURE(BM_FindAscii, near_misses, near_miss_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindAscii, ordinary, ordinary_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindAsciiIgnoringCase, near_misses, near_miss_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindAsciiIgnoringCase, ordinary, ordinary_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindGbk, near_misses, near_miss_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindGbk, ordinary, ordinary_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindGbkIgnoringCase, near_misses, near_miss_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindGbkIgnoringCase, ordinary, ordinary_text)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Every search on both texts, named like "FindAsciiIgnoringCase/ordinary".
+const bool registered = [] {
+  const struct {
+    const char* name;
+    std::string_view sought;
+    bool ignore_case;
+  } searches[] = {
+      {"FindAscii", kAsciiSought, false},
+      {"FindAsciiIgnoringCase", kAsciiSought, true},
+      {"FindGbk", kGbkSought, false},
+      {"FindGbkIgnoringCase", kGbkSought, true},
+  };
+  const struct {
+    const char* name;
+    const std::string& (*make)();
+  } texts[] = {{"near_misses", near_miss_text}, {"ordinary", ordinary_text}};
+  for (const auto& search : searches) {
+    for (const auto& text : texts) {
+      const std::string name = std::string(search.name) + "/" + text.name;
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [search, text](benchmark::State& state) {
+                                     run_against_memmem(state, text.make(), search.sought,
+                                                        search.ignore_case);
+                                   })
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
