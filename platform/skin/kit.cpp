@@ -18,7 +18,9 @@
 namespace skin {
 namespace {
 
-// The face the layouts ask for, and the one that stands in for it here.
+// The face the layouts ask for, and the one that stands in for it here. The
+// kit names the stand-in itself: asked for a face it lacks, Qt would gather
+// that face's fallbacks from fontconfig for every font it loads.
 const QString layout_face = from_gbk("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA");  // 微软雅黑
 const QString stand_in_face = QStringLiteral("WenQuanYi Micro Hei");
 
@@ -45,7 +47,7 @@ TextStyle text_style(const QJsonObject& settings) {
   const QJsonObject stored = settings[QStringLiteral("font")].toObject();
   TextStyle style;
   const QString face = stored[QStringLiteral("face")].toString();
-  style.font.setFamily(face.isEmpty() ? layout_face : face);
+  style.font.setFamily(face.isEmpty() || face == layout_face ? stand_in_face : face);
   const int size = stored[QStringLiteral("size")].toInt();
   style.font.setPixelSize(size < 1 ? 12 : size);
   const int bits = stored[QStringLiteral("style")].toInt();
@@ -149,7 +151,6 @@ QWidget* make_list_box(const QJsonObject& settings, QWidget* parent) {
 }  // namespace
 
 void start_kit() {
-  QFont::insertSubstitution(layout_face, stand_in_face);
   // The kit's default font, also for what Qt draws of its own (scroll bars),
   // so that one face serves the whole window.
   QApplication::setFont(text_style(QJsonObject()).font);

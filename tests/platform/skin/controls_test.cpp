@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFontInfo>
 #include <QSignalSpy>
 
@@ -5,7 +6,6 @@
 #include "kit_window.h"
 #include "platform/skin/button.h"
 #include "platform/skin/commands.h"
-#include "platform/skin/gbk.h"
 #include "platform/skin/label.h"
 
 namespace {
@@ -119,8 +119,10 @@ TEST_F(LabelTest, GlowModeDrawsAHaloAroundTheText) {
 using KitTest = KitWindow;
 
 TEST_F(KitTest, TheLayoutFaceIsServedByTheStandInFace) {
-  QFont font(from_gbk("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA"));  // 微软雅黑
-  EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei"));
+  // A control that names it, and the kit's default for one that names none.
+  auto* box = make("EditboxEx", "box", QRect(0, 0, 100, 30), R"({"font": {"face": "微软雅黑"}})");
+  EXPECT_EQ(QFontInfo(box->font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
 }
 
 TEST_F(KitTest, CommandsFindControlsByTheirIdInUtf8OrGbk) {
