@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QPointer>
+#include <QThreadPool>
 #include <map>
 #include <string>
 
@@ -151,6 +152,10 @@ QWidget* make_list_box(const QJsonObject& settings, QWidget* parent) {
 }  // namespace
 
 void start_kit() {
+  // Qt blends each large translucent area on threads of the global pool, as
+  // many as the processor has, and starts them at the first paint; for the
+  // kit's small windows one is enough.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   // The kit's default font, also for what Qt draws of its own (scroll bars),
   // so that one face serves the whole window.
   QApplication::setFont(text_style(QJsonObject()).font);
