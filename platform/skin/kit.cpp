@@ -1,11 +1,15 @@
 #include "platform/skin/kit.h"
 
+#include <png.h>
+
 #include <QApplication>
-#include <QImageReader>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QPointer>
 #include <QThreadPool>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/skin/button.h"
@@ -76,12 +80,31 @@ TextStyle text_style(const QJsonObject& settings) {
   return style;
 }
 
-// A skin picture, always a PNG: read as one, so that Qt does not load every
-// image-format plugin to ask whether it knows the file.
+// `data` decoded by libpng; null when it is no PNG.
+QImage decode_png(const QByteArray& data) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  // libpng's state is freed on every way out; freeing it again is allowed.
+  const std::unique_ptr<png_image, decltype(&png_image_free)> decoding(&png, &png_image_free);
+  if (!png_image_begin_read_from_memory(&png, data.constData(), static_cast<size_t>(data.size()))) {
+    return {};
+  }
+  png.format = PNG_FORMAT_RGBA;
+  QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_RGBA8888);
+  if (image.isNull() ||
+      !png_image_finish_read(&png, nullptr, image.bits(),
+                             static_cast<png_int_32>(image.bytesPerLine()), nullptr)) {
+    return {};
+  }
+  return image;
+}
+
+// A skin picture, always a PNG, decoded by libpng itself: Qt's image reader
+// would first look through the image-format plugins on the disk.
 QPixmap picture(const QJsonObject& settings, const char* key) {
-  QImageReader reader(settings[QLatin1String(key)].toString(), "png");
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
+  QFile file(settings[QLatin1String(key)].toString());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QPixmap::fromImage(decode_png(file.readAll()));
 }
 
 // Alignment codes of a 3 by 3 grid: code / 3 across, code % 3 down; each
