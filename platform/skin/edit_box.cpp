@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -21,6 +22,9 @@ constexpr int margin = 4;
 // Laid out of one line at most: far more than any link or file name, and
 // few enough to lay out in a few milliseconds.
 constexpr int shown_characters = 4096;
+// Told to an input method of the caret's line on either side of the caret:
+// words enough for it to compose by, and never a long line whole.
+constexpr int surrounding_characters = 256;
 const QColor base(255, 255, 255, 235);
 const QColor frame(128, 128, 128, 200);
 
@@ -50,6 +54,8 @@ EditBox::EditBox(const TextStyle& style, const QColor& selection, QWidget* paren
   setPalette(colours);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setInputMethodHints(Qt::ImhMultiLine);
 }
 
 void EditBox::set_text(std::string_view text) {
@@ -85,8 +91,19 @@ EditBox::ShownLine EditBox::lay_out(std::size_t line_start) const {
     shown += QChar(0x2026);  // …: the rest of the line is not shown
     line.offsets.push_back(line.end);
   }
+  QList<QTextLayout::FormatRange> preedit;
+  if (!preedit_.isEmpty() && text_.caret() >= line.start && text_.caret() <= line.end) {
+    // Underlined before the caret, each of its characters standing where
+    // the caret stands in the text.
+    const int caret = index_of(line.offsets, text_.caret());
+    shown.insert(caret, preedit_);
+    line.offsets.insert(line.offsets.begin() + caret, preedit_.size(), line.offsets[caret]);
+    preedit.append({caret, static_cast<int>(preedit_.size()), {}});
+    preedit.back().format.setFontUnderline(true);
+  }
 
   line.layout = std::make_unique<QTextLayout>(shown, style_.font);
+  line.layout->setFormats(preedit);
   QTextOption wrapping;
   wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   line.layout->setTextOption(wrapping);
@@ -127,6 +144,7 @@ void EditBox::scroll_to(Row top) {
     shown_stale_ = true;
   }
   update();
+  updateMicroFocus();  // an input method's candidates follow the caret
 }
 
 EditBox::Row EditBox::row_of(std::size_t at) const {
@@ -203,6 +221,35 @@ qreal EditBox::caret_x() const {
   return line.layout->lineForTextPosition(index).cursorToX(index);
 }
 
+QRectF EditBox::caret_rect() const {
+  const QRect area = text_area();
+  qreal top = area.top() - top_.row * row_height_;
+  for (const ShownLine& line : shown()) {
+    if (text_.caret() >= line.start && text_.caret() <= line.end) {
+      const int index = index_of(line.offsets, text_.caret());
+      const QTextLine row = line.layout->lineForTextPosition(index);
+      return QRectF(area.left() + row.cursorToX(index), top + row.y(), 1, row.height());
+    }
+    top += line.layout->lineCount() * row_height_;
+  }
+  return {};
+}
+
+std::pair<std::string_view, std::string_view> EditBox::surrounding() const {
+  const std::string_view bytes = text_.bytes();
+  const std::size_t caret = text_.caret();
+  // A character takes one or two bytes, so twice as many bytes before the
+  // caret hold enough of them; counted in bytes, the window's start costs no
+  // step back per character.
+  const std::size_t before_bytes = 2 * surrounding_characters;
+  const std::size_t from = caret > before_bytes ? text_.snapped(caret - before_bytes) : 0;
+  std::string_view before = bytes.substr(from, caret - from);
+  std::string_view after =
+      bytes.substr(caret, text_.stepped(caret, surrounding_characters) - caret);
+  if (const std::size_t lf = before.rfind('\n'); lf != before.npos) before.remove_prefix(lf + 1);
+  return {before, after.substr(0, after.find('\n'))};
+}
+
 void EditBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(contentsRect(), base);
@@ -224,11 +271,9 @@ void EditBox::paintEvent(QPaintEvent*) {
       selected.append(range);
     }
     line.layout->draw(&painter, origin, selected, contentsRect());  // the rows inside only
-    if (caret_drawn_ && text_.caret() >= line.start && text_.caret() <= line.end) {
-      line.layout->drawCursor(&painter, origin, index_of(line.offsets, text_.caret()));
-    }
     origin.ry() += line.layout->lineCount() * row_height_;
   }
+  if (caret_drawn_) painter.fillRect(caret_rect(), style_.colour);
   painter.restore();
   drawFrame(&painter);
 }
@@ -349,6 +394,41 @@ void EditBox::timerEvent(QTimerEvent* event) {
   update();
 }
 
+void EditBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->replacementLength() > 0) {
+    // The input method takes back characters around the caret, counted as in
+    // the surrounding text it was told of.
+    const std::size_t from = text_.stepped(text_.caret(), event->replacementStart());
+    text_.move_caret(from, false);
+    text_.move_caret(text_.stepped(from, event->replacementLength()), true);
+  }
+  preedit_ = event->preeditString();
+  if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+    return replace_selection(to_gbk(event->commitString()));
+  }
+  // Only the preedit changed: laid out anew, the caret after it in view, and
+  // a selection kept for the commit to replace.
+  text_changed();
+  move_caret(text_.caret(), true);
+}
+
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return testAttribute(Qt::WA_InputMethodEnabled);
+    case Qt::ImCursorRectangle:
+      return caret_rect();
+    case Qt::ImCursorPosition:
+      return static_cast<int>(shown_text(surrounding().first).size());
+    case Qt::ImSurroundingText: {
+      const auto [before, after] = surrounding();
+      return shown_text(before) + shown_text(after);
+    }
+    default:
+      return QFrame::inputMethodQuery(query);
+  }
+}
+
 void EditBox::restart_caret_blink() {
   caret_drawn_ = true;
   const int flash = QGuiApplication::styleHints()->cursorFlashTime();
@@ -362,6 +442,7 @@ void EditBox::restart_caret_blink() {
 
 void EditBox::move_caret(std::size_t at, bool select) {
   text_.move_caret(at, select);
+  if (!preedit_.isEmpty()) shown_stale_ = true;  // the preedit goes with the caret
   scroll_to_caret();
   if (hasFocus()) restart_caret_blink();
 }

@@ -2,7 +2,8 @@
 // reads and writes it with CR LF line ends; Enter starts a new line at the
 // caret. Long lines wrap at the box's width, but only the first few thousand
 // characters of a line are ever laid out and drawn, so that a line of many
-// megabytes shows as fast as a short one.
+// megabytes shows as fast as a short one. An input method types into it: what
+// it composes shows at the caret until it commits the text.
 #pragma once
 
 #include <QBasicTimer>
@@ -11,6 +12,7 @@
 #include <compare>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/skin/edit_text.h"
@@ -33,6 +35,10 @@ class EditBox : public QFrame {
   // its end appends it.
   void insert_text(int position, std::string_view text);
 
+  // What an input method asks of the box: where the caret is, and the text
+  // around it (never a long line whole).
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -44,6 +50,7 @@ class EditBox : public QFrame {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   // One line of the text as it is drawn: its first characters, laid out in
@@ -85,6 +92,11 @@ class EditBox : public QFrame {
   std::size_t position_at(QPoint point) const;
   std::size_t position_in_row(Row row, qreal x) const;
   qreal caret_x() const;
+  // The caret's place in the box, or an empty rectangle when it is not shown.
+  QRectF caret_rect() const;
+  // The part of the caret's line before it and after it that an input
+  // method is told of.
+  std::pair<std::string_view, std::string_view> surrounding() const;
   std::size_t destination(Move move) const;
 
   void move_caret(std::size_t at, bool select);
@@ -101,7 +113,8 @@ class EditBox : public QFrame {
   QColor selection_;
   int row_height_;
   EditText text_;
-  Row top_{0, 0};  // the row drawn at the top of the box
+  QString preedit_;  // what an input method composes, shown at the caret
+  Row top_{0, 0};    // the row drawn at the top of the box
   mutable std::vector<ShownLine> shown_;
   mutable bool shown_stale_ = true;
   QBasicTimer caret_blink_;

@@ -63,6 +63,12 @@ std::size_t EditText::line_end(std::size_t at) const {
   return std::min(text_.find('\n', at), text_.size());
 }
 
+std::size_t EditText::stepped(std::size_t at, int count) const {
+  for (; count > 0 && at < text_.size(); --count) at = next(at);
+  for (; count < 0 && at > 0; ++count) at = previous(at);
+  return at;
+}
+
 void EditText::assign(std::string_view text) {
   text_ = up_to_zero(text);
   feed_lines(text_, 0, text_.size());

@@ -30,6 +30,11 @@ class EditText {
   // text) ends it.
   std::size_t line_start(std::size_t at) const;
   std::size_t line_end(std::size_t at) const;
+  // Where the character `count` characters after the one at `at` begins, or
+  // before it for a negative `count`; the text's start and end stop it.
+  std::size_t stepped(std::size_t at, int count) const;
+  // Where the character that holds `at` begins; the text's end stays the end.
+  std::size_t snapped(std::size_t at) const;
 
   // The texts given to the next three end at their first zero byte, as every
   // Text does, and each of their CR LF, CR or LF breaks the line.
@@ -54,9 +59,6 @@ class EditText {
   // Puts `text` in place of the `replaced` bytes at `at`; returns where it
   // ends.
   std::size_t put(std::size_t at, std::size_t replaced, std::string_view text);
-  // `at` moved back to the start of its character, which a change next to
-  // it may have joined with a byte of its neighbour.
-  std::size_t snapped(std::size_t at) const;
 
   Text text_;
   std::size_t caret_ = 0;

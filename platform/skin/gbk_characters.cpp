@@ -1,7 +1,5 @@
 #include "platform/skin/gbk_characters.h"
 
-#include <QString>
-
 #include "platform/skin/gbk.h"
 
 namespace skin {
@@ -41,6 +39,16 @@ QChar shown_character(std::string_view character) {
   if (first < 0x80) return QChar(first);
   const QString converted = from_gbk(character);
   return converted.size() == 1 ? converted[0] : QChar(QChar::ReplacementCharacter);
+}
+
+QString shown_text(std::string_view text) {
+  QString shown;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = character_end(text, at);
+    shown += shown_character(text.substr(at, end - at));
+    at = end;
+  }
+  return shown;
 }
 
 }  // namespace skin

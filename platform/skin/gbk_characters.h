@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <cstddef>
 #include <string_view>
 
@@ -20,5 +21,9 @@ std::size_t character_start(std::string_view text, std::size_t at);
 // The character that `text` holds (one as character_end delimits it) as it is
 // shown: U+FFFD when GBK has no such character.
 QChar shown_character(std::string_view character);
+
+// Each character of `text` as shown_character shows it, so that a position
+// counts the same characters in both.
+QString shown_text(std::string_view text);
 
 }  // namespace skin

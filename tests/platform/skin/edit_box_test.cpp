@@ -1,11 +1,12 @@
 // The edit box: its text read and written with CR LF line ends, inserts by
 // character position, editing with keys, mouse and clipboard over whole GBK
-// characters, a view that follows the caret, and lines far longer than it
-// shows.
+// characters, a view that follows the caret, lines far longer than it
+// shows, and typing through an input method.
 #include "platform/skin/edit_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QWheelEvent>
 #include <functional>
 #include <string>
@@ -31,6 +32,26 @@ class EditBoxTest : public KitWindow {
   QPoint row_start(int row) const {
     const int height = QFontMetrics(box_->font()).height();
     return QPoint(6, 5 + row * height + height / 2);
+  }
+
+  // What an input method sends while the user composes, and when it commits
+  // `text` in place of `replaced` characters from `replaced_from` on (counted
+  // from the caret).
+  void compose(const QString& preedit) {
+    QInputMethodEvent event(preedit, {});
+    QApplication::sendEvent(box_, &event);
+  }
+  void commit(const QString& text, int replaced_from = 0, int replaced = 0) {
+    QInputMethodEvent event;
+    event.setCommitString(text, replaced_from, replaced);
+    QApplication::sendEvent(box_, &event);
+  }
+
+  // The box's answer to an input method's question.
+  QVariant ask(Qt::InputMethodQuery query) {
+    QInputMethodQueryEvent event(query);
+    QApplication::sendEvent(box_, &event);
+    return event.value(query);
   }
 
   EditBox* box_ = nullptr;
@@ -214,6 +235,114 @@ TEST_F(EditBoxTest, ALineOfManyMegabytesIsKeptWholeAndEditedAtItsEnd) {
   QTest::keyClick(box_, Qt::Key_End);
   QTest::keyClicks(box_, "z");
   EXPECT_EQ(control_text("box"), long_line + "z\r\nb");
+}
+
+TEST_F(EditBoxTest, AnInputMethodsTextGoesInAtTheCaretAsTypedTextDoes) {
+  const struct {
+    const char* what;
+    const char* text;
+    std::function<void()> keys;
+    QString committed;
+    int replaced_from, replaced;
+    const char* result;
+  } cases[] = {
+      {"Chinese at the caret", "ab", [this] { QTest::keyClick(box_, Qt::Key_Left); },
+       QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), 0, 0,
+       "a\xD6\xD0\xCE\xC4"
+       "b"},                                              // 中文
+      {"in place of the selection", "a\xD6\xD0\xCE\xC4",  // a中文
+       [this] { QTest::keyClick(box_, Qt::Key_Left, Qt::ShiftModifier); },
+       QString::fromUtf8("\xE5\xAD\x97"), 0, 0, "a\xD6\xD0\xD7\xD6"},  // a中字
+      {"a character GBK lacks as '?'", "", [] {}, QStringLiteral(u"x\u0E01y"), 0, 0, "x?y"},
+      {"in place of the character before the caret, as the input method asks", "b\r\na\xD6\xD0",
+       [] {}, QString::fromUtf8("\xE6\x96\x87"), -1, 1, "b\r\na\xCE\xC4"},  // b, a文
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_control_text("box", c.text);
+    QTest::keyClick(box_, Qt::Key_End, Qt::ControlModifier);
+    c.keys();
+    compose(QStringLiteral("zi"));  // as the user types, before choosing
+    commit(c.committed, c.replaced_from, c.replaced);
+    EXPECT_EQ(control_text("box"), c.result);
+  }
+}
+
+TEST_F(EditBoxTest, WhatAnInputMethodComposesShowsAtTheCaretUntilItCommits) {
+  set_control_text("box", "ab");
+  QTest::keyClick(box_, Qt::Key_End);
+  QTest::keyClick(box_, Qt::Key_Left);
+  const QImage plain = box_->grab().toImage();
+  const qreal caret = ask(Qt::ImCursorRectangle).toRectF().left();
+
+  compose(QStringLiteral("zhong"));
+  EXPECT_EQ(control_text("box"), "ab");
+  EXPECT_NE(box_->grab().toImage(), plain);
+  // The caret stands after the preedit, which pushes the rest of the line on.
+  EXPECT_NEAR(ask(Qt::ImCursorRectangle).toRectF().left() - caret,
+              QFontMetricsF(box_->font()).horizontalAdvance(QStringLiteral("zhong")), 1);
+
+  compose(QString());  // given up
+  EXPECT_EQ(box_->grab().toImage(), plain);
+
+  // A caret moved while composing takes the preedit along.
+  const qreal zh = QFontMetricsF(box_->font()).horizontalAdvance(QStringLiteral("zh"));
+  compose(QStringLiteral("zh"));
+  EXPECT_NEAR(ask(Qt::ImCursorRectangle).toRectF().left(), caret + zh, 1);
+  QTest::keyClick(box_, Qt::Key_Home);
+  EXPECT_NEAR(ask(Qt::ImCursorRectangle).toRectF().left(), 5 + zh, 1);
+  commit(QString::fromUtf8("\xE4\xB8\xAD"));  // 中
+  QTest::keyClicks(box_, "c");                // the caret is after the committed text
+  EXPECT_EQ(control_text("box"),
+            "\xD6\xD0"
+            "cab");
+}
+
+TEST_F(EditBoxTest, AnInputMethodIsToldWhereTheCaretIsAndTheTextOfItsLine) {
+  EXPECT_TRUE(ask(Qt::ImEnabled).toBool());
+  EXPECT_TRUE(ask(Qt::ImHints).value<Qt::InputMethodHints>() & Qt::ImhMultiLine);
+
+  set_control_text("box", "ab\r\n\xD6\xD0x\r\ncd");  // ab, 中x, cd
+  QTest::keyClick(box_, Qt::Key_Down);
+  QTest::keyClick(box_, Qt::Key_Right);
+  EXPECT_EQ(ask(Qt::ImSurroundingText).toString(), QString::fromUtf8("\xE4\xB8\xADx"));
+  EXPECT_EQ(ask(Qt::ImCursorPosition).toInt(), 1);
+  // After 中 on the second row, inside the frame and margin.
+  const QRectF caret = ask(Qt::ImCursorRectangle).toRectF();
+  const QFontMetricsF metrics(box_->font());
+  EXPECT_NEAR(caret.left(), 5 + metrics.horizontalAdvance(QString::fromUtf8("\xE4\xB8\xAD")), 1);
+  EXPECT_NEAR(caret.top(), 5 + metrics.height(), 2);
+  EXPECT_GT(caret.height(), metrics.height() / 2);
+}
+
+TEST_F(EditBoxTest, OfALineOfManyMegabytesAnInputMethodIsToldOnlyTheTextNearTheCaret) {
+  const struct {
+    const char* what;
+    Text line;
+    QString last;
+  } cases[] = {
+      {"letters", Text(16 << 20, 'a'), QStringLiteral("a")},
+      {"Chinese characters",
+       [] {
+         Text line;
+         for (int i = 0; i < 8 << 20; ++i) line += "\xD6\xD0";  // 中
+         return line;
+       }(),
+       QString::fromUtf8("\xE4\xB8\xAD")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_control_text("box", c.line + "\r\nb");
+    QTest::keyClick(box_, Qt::Key_End);
+    const QString surrounding = ask(Qt::ImSurroundingText).toString();
+    EXPECT_GT(surrounding.size(), 100);
+    EXPECT_LT(surrounding.size(), 1000);
+    EXPECT_TRUE(surrounding.endsWith(c.last));
+    EXPECT_EQ(ask(Qt::ImCursorPosition).toInt(), surrounding.size());
+
+    commit(QString::fromUtf8("\xE6\x96\x87"));  // 文
+    EXPECT_EQ(control_text("box"), c.line + "\xCE\xC4\r\nb");
+  }
 }
 
 }  // namespace
