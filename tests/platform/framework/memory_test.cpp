@@ -6,7 +6,13 @@
 #include "platform/framework/fatal.h"
 #include "tests/platform/framework/death_box.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says it runs under AddressSanitizer through a macro, clang through a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(UNDER_ADDRESS_SANITIZER)
 // AddressSanitizer's allocator reports an impossible size instead of failing
 // it; let it fail as the system allocator does.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
