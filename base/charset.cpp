@@ -4,22 +4,16 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <memory>
+#include <utility>
 
 namespace {
 
-struct CloseConverter {
-  void operator()(void* converter) const { iconv_close(converter); }
-};
-// An open iconv descriptor; null when iconv knows no such conversion.
-using Converter = std::unique_ptr<void, CloseConverter>;
-
-Converter open_converter(const char* to, const char* from) {
-  iconv_t converter = iconv_open(to, from);
-  return Converter(converter == reinterpret_cast<iconv_t>(-1) ? nullptr : converter);
-}
-
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+
+void* open_converter(const char* to, const char* from) {
+  iconv_t converter = iconv_open(to, from);
+  return converter == reinterpret_cast<iconv_t>(-1) ? nullptr : converter;
+}
 
 // The length of the character that `bytes` begin with, read by `decoder` (to
 // UTF-32); 1 when they begin with no character.
@@ -35,11 +29,17 @@ std::size_t character_length(void* decoder, char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::optional<std::string> convert_leniently(std::string_view input, const char* from,
-                                             const char* to, std::string_view replacement) {
-  Converter converter = open_converter(to, from);
-  Converter decoder = open_converter("UTF-32LE", from);
-  if (!converter || !decoder) return std::nullopt;
+void LenientConverter::CloseConverter::operator()(void* converter) const { iconv_close(converter); }
+
+LenientConverter::LenientConverter(const char* from, const char* to, std::string replacement)
+    : converter_(open_converter(to, from)),
+      decoder_(open_converter("UTF-32LE", from)),
+      replacement_(std::move(replacement)) {}
+
+std::optional<std::string> LenientConverter::convert(std::string_view input) const {
+  if (!usable()) return std::nullopt;
+  void* converter = converter_.get();
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // as new, whatever the last call left
   // Written through a small buffer into reserved room, so that the output's
   // memory is touched once; most conversions need no more than the input's size.
   std::string output;
@@ -53,8 +53,8 @@ std::optional<std::string> convert_leniently(std::string_view input, const char*
     std::size_t out_left = sizeof chunk;
     // Once the input is through, a call without input ends a shifting charset.
     const bool ending = in_left == 0;
-    const std::size_t result = ending ? iconv(converter.get(), nullptr, nullptr, &out, &out_left)
-                                      : iconv(converter.get(), &in, &in_left, &out, &out_left);
+    const std::size_t result = ending ? iconv(converter, nullptr, nullptr, &out, &out_left)
+                                      : iconv(converter, &in, &in_left, &out, &out_left);
     output.append(chunk, out);
     if (result != kFailed) {
       ended = ending;
@@ -63,11 +63,16 @@ std::optional<std::string> convert_leniently(std::string_view input, const char*
       // EILSEQ: bytes that are no character, or a character `to` cannot hold;
       // EINVAL: a character cut off by the end of the input.
       const std::size_t skipped =
-          errno == EILSEQ ? character_length(decoder.get(), in, in_left) : in_left;
-      output += replacement;
+          errno == EILSEQ ? character_length(decoder_.get(), in, in_left) : in_left;
+      output += replacement_;
       in += skipped;
       in_left -= skipped;
     }
   }
   return output;
+}
+
+std::optional<std::string> convert_leniently(std::string_view input, const char* from,
+                                             const char* to, std::string_view replacement) {
+  return LenientConverter(from, to, std::string(replacement)).convert(input);
 }

@@ -1,5 +1,7 @@
 #include "platform/skin/gbk_characters.h"
 
+#include <limits>
+
 #include "platform/skin/gbk.h"
 
 namespace skin {
@@ -41,14 +43,19 @@ QChar shown_character(std::string_view character) {
   return converted.size() == 1 ? converted[0] : QChar(QChar::ReplacementCharacter);
 }
 
-QString shown_text(std::string_view text) {
+QString shown_text(std::string_view text, qsizetype count, std::size_t& end) {
   QString shown;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = character_end(text, at);
-    shown += shown_character(text.substr(at, end - at));
-    at = end;
+  for (end = 0; end < text.size() && shown.size() < count;) {
+    const std::size_t next = character_end(text, end);
+    shown += shown_character(text.substr(end, next - end));
+    end = next;
   }
   return shown;
+}
+
+QString shown_text(std::string_view text) {
+  std::size_t end = 0;
+  return shown_text(text, std::numeric_limits<qsizetype>::max(), end);
 }
 
 }  // namespace skin

@@ -22,8 +22,11 @@ std::size_t character_start(std::string_view text, std::size_t at);
 // shown: U+FFFD when GBK has no such character.
 QChar shown_character(std::string_view character);
 
-// Each character of `text` as shown_character shows it, so that a position
-// counts the same characters in both.
+// The first `count` characters of `text` (all, when it has fewer), each as
+// shown_character shows it; `end` receives where they end in `text`.
+QString shown_text(std::string_view text, qsizetype count, std::size_t& end);
+// Every character of `text` so, so that a position counts the same
+// characters in both.
 QString shown_text(std::string_view text);
 
 }  // namespace skin

@@ -33,14 +33,9 @@ Qt::Alignment horizontal(int alignment) {
 // more: every character that draws is a pixel wide at least, so that is all
 // a cell `count` pixels wide can show, however long the text.
 QString leading_characters(std::string_view text, int count) {
-  QString shown;
-  std::size_t at = 0;
-  while (at < text.size() && shown.size() < count) {
-    const std::size_t end = character_end(text, at);
-    shown += shown_character(text.substr(at, end - at));
-    at = end;
-  }
-  if (at < text.size()) shown += QChar(0x2026);
+  std::size_t end = 0;
+  QString shown = shown_text(text, count, end);
+  if (end < text.size()) shown += QChar(0x2026);
   return shown;
 }
 
