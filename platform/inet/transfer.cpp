@@ -134,12 +134,13 @@ std::size_t Transfer::read(char* out, std::size_t size) {
 }
 
 // Before the connection stands, curl's connect time-out rules; after it, the
-// exchange ends when no byte has come for the idle time-out. Whatever
-// trickles in, the deadline ends it.
+// exchange ends when no byte has passed on its sockets, either way, for the
+// idle time-out. A byte of a header line not yet whole counts too (curl hands
+// lines over only whole, hence the sockets are watched, not the callbacks): a
+// slow but live server is kept, and whatever trickles in, the deadline ends it.
 template <class Ready>
 void Transfer::run_until(Ready ready) {
   auto last_progress = Clock::now();
-  std::size_t received_before = received_;
   bool connected_before = connected_;
   while (!ended_ && !ready()) {
     int running = 0;
@@ -156,8 +157,7 @@ void Transfer::run_until(Ready ready) {
       end(CURLE_OPERATION_TIMEDOUT);
       return;
     }
-    if (received_ != received_before || connected_ != connected_before) {
-      received_before = received_;
+    if (connected_ != connected_before) {
       connected_before = connected_;
       last_progress = now;
     }
@@ -173,7 +173,9 @@ void Transfer::run_until(Ready ready) {
       }
       wait_ms = std::min(wait_ms, idle_timeout_ms_ - static_cast<long>(idle));
     }
-    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait_ms), nullptr);
+    int stirred = 0;  // sockets with bytes to read, room to write, or a close
+    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait_ms), &stirred);
+    if (stirred > 0) last_progress = Clock::now();
   }
 }
 
@@ -198,7 +200,6 @@ void Transfer::end(CURLcode result) {
 std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
   Transfer& transfer = *static_cast<Transfer*>(self);
   std::string_view line(data, size * count);
-  transfer.received_ += line.size();
   if (line.starts_with("HTTP/")) {
     transfer.header_block_.clear();
     transfer.in_header_block_ = true;
@@ -221,7 +222,6 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
     return CURL_WRITEFUNC_PAUSE;
   }
   transfer.window_.append(data, size * count);
-  transfer.received_ += size * count;
   return size * count;
 }
 

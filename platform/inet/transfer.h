@@ -18,8 +18,10 @@ struct TransferSpec {
   std::string scheme;  // "http" or "https"
   std::string host;    // a name or an address, an IPv6 one in brackets
   int port = 0;
-  std::string target;  // path and query from the leading '/'; no '#', space or control byte
-  std::string verb;    // "GET", "POST", "HEAD" or any other
+  // Path and query from the leading '/', in printable ASCII but '#': curl's
+  // parser escapes any other byte itself, in lower case and in the path only.
+  std::string target;
+  std::string verb;  // "GET", "POST", "HEAD" or any other
   long http_version = CURL_HTTP_VERSION_1_1;
   std::string agent;                      // the User-Agent unless a header line gives one
   std::string proxy;                      // "http://host:port"; empty: direct
@@ -82,8 +84,7 @@ class Transfer {
   long idle_timeout_ms_ = 0;
   std::chrono::steady_clock::time_point deadline_;
   bool past_deadline_ = false;
-  bool connected_ = false;    // the request went out on an established connection
-  std::size_t received_ = 0;  // bytes of headers and body so far, to see progress
+  bool connected_ = false;  // the request went out on an established connection
   std::optional<std::string> headers_;
   std::string header_block_;  // the block being received
   bool in_header_block_ = false;

@@ -111,11 +111,12 @@ std::string proxy_for(std::string_view list, std::string_view scheme) {
 }
 
 // The object name as it can stand in a request line: a space or control
-// byte, which would break the line, and a '#', which would end the address,
-// %-escaped; a leading '/' ensured.
+// byte, which would break the line, a '#', which would end the address, and a
+// byte of 0x80 and above, which a request line may not hold, %-escaped; a
+// leading '/' ensured.
 std::string request_target(std::string_view object) {
   const std::string target = percent_encode(
-      object, [](unsigned char byte) { return byte <= 0x20 || byte == 0x7F || byte == '#'; });
+      object, [](unsigned char byte) { return byte <= 0x20 || byte >= 0x7F || byte == '#'; });
   return object.starts_with('/') ? target : "/" + target;
 }
 

@@ -57,10 +57,13 @@ HINTERNET InternetConnectA(HINTERNET session, const char* server, INTERNET_PORT 
                            const char* user, const char* password, DWORD service, DWORD flags,
                            DWORD_PTR context);
 
-// A request for `object` (path and query, sent as given, %-escapes too; a
-// space, a control byte or a '#' is sent %-escaped) with `verb` ("GET" when
-// null) and `version` ("HTTP/1.0" or "HTTP/1.1", the default). Null when a
-// referrer or accept types are passed: this client does not send them.
+// A request for `object` (path and query) with `verb` ("GET" when null) and
+// `version` ("HTTP/1.0" or "HTTP/1.1", the default). The object goes out as
+// given, %-escapes too, but for the bytes a request line may not hold: a
+// space, a control byte, a '#' and every byte of 0x80 and above are sent as
+// %XX in upper case, in path and query alike. The server decodes them to the
+// bytes given, so a GBK link arrives byte for byte. Null when a referrer or
+// accept types are passed: this client does not send them.
 HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* object,
                            const char* version, const char* referrer, const char** accept_types,
                            DWORD flags, DWORD_PTR context);

@@ -127,6 +127,11 @@ TEST_F(InetTest, RequestLinesGoOutAsTheCallerWroteThem) {
        {.object = "/a#b%4a?q=%4A#c"},
        "User-Agent: TestAgent/1.0\r\n\r\n",
        "/a%23b%4a?q=%4A%23c"},
+      {"bytes of 0x80 and above escaped in upper case in path and query alike, "
+       "a GBK second byte in ASCII and escapes kept as given",
+       {.object = "/\xD6\xD0?q=\xB9\xFA\x81\x5C&r=%d6%d0"},
+       "User-Agent: TestAgent/1.0\r\n\r\n",
+       "/%D6%D0?q=%B9%FA%81\x5C&r=%d6%d0"},
       {"post body without a type or expectation added",
        {.verb = "POST", .body = std::string(2 << 20, 'p')},
        "User-Agent: TestAgent/1.0\r\nContent-Length: 2097152\r\n\r\n" + std::string(2 << 20, 'p')},
@@ -318,6 +323,39 @@ TEST_F(InetTest, FaultsEndInADefinedState) {
     EXPECT_FALSE(outcome.last_read_ok);
     EXPECT_EQ(outcome.read_error, c.error);
     EXPECT_EQ(outcome.headers.has_value(), c.has_headers);
+  }
+}
+
+TEST_F(InetTest, IdleTimeEndsOnlyASilentServer) {
+  InetTestSetTimeouts(0, 500);
+  InetTestSetDeadline(60'000);  // a hang guard: each case ends well before
+  const std::string status = "HTTP/1.1 200 OK\r\n";
+  const std::string body_head = status + "Content-Length: 100\r\n\r\n";
+  CannedServer header_trickles(
+      {{.bytes = status + "X-Slow: " + std::string(100, 's') + "\r\nContent-Length: 5\r\n\r\nhello",
+        .trickle_from = status.size()}});
+  CannedServer body_trickles(
+      {{.bytes = body_head + std::string(100, 'b'), .trickle_from = body_head.size()}});
+  CannedServer silent_in_line({{status + "X-Part", 0, true}});
+  struct {
+    const char* name;
+    int port;
+    bool sent;
+    std::string body;
+    DWORD error;
+  } cases[] = {
+      {"a header line trickled for longer than the idle time", header_trickles.port(), true,
+       "hello", ERROR_SUCCESS},
+      {"a body trickled for longer than the idle time", body_trickles.port(), true,
+       std::string(100, 'b'), ERROR_SUCCESS},
+      {"silent in mid-line", silent_in_line.port(), false, "", ERROR_INTERNET_CONNECTION_ABORTED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = exchange(c.port, {});
+    EXPECT_EQ(outcome.sent, c.sent);
+    EXPECT_EQ(outcome.body, c.body);
+    EXPECT_EQ(outcome.read_error, c.error);
   }
 }
 
