@@ -21,8 +21,6 @@ class EditText {
   // covering all they changed.
   struct Change {
     std::size_t at = 0, removed = 0, inserted = 0;
-    // Where the edit went in, for callers written before edits reported more.
-    operator std::size_t() const { return at; }
   };
 
   // How an edit joins the undo history: typed text (and text an input method

@@ -200,7 +200,9 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListBox::wheelEvent(QWheelEvent* event) {
-  scroll_bar_->setValue(scroll_bar_->value() - event->angleDelta().y() / 120 * row_height_);
+  // A row a notch, and no more than a list of rows at once, as a scroll bar turns.
+  scroll_bar_->setValue(scroll_bar_->value() +
+                        wheel_.take(*event, row_height_, scroll_bar_->pageStep()));
 }
 
 }  // namespace skin

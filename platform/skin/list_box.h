@@ -6,8 +6,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/skin/text_style.h"
 #include "base/text_types.h"
+#include "platform/skin/text_style.h"
+#include "platform/skin/wheel_steps.h"
 
 class QScrollBar;
 
@@ -71,6 +72,7 @@ class ListBox : public QWidget {
   std::vector<std::vector<Text>> rows_;
   int current_row_ = 0;
   QScrollBar* scroll_bar_;
+  WheelSteps wheel_;
 };
 
 }  // namespace skin

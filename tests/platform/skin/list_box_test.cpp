@@ -177,9 +177,12 @@ TEST_F(ListTest, RowsBelowTheVisibleAreaScrollIntoReach) {
   show();
   for (int row = 0; row < 5; ++row) listbox_insert_row("list");
   QSignalSpy double_clicks(list_, &ListBox::row_double_clicked);
-  QWheelEvent down(QPointF(100, 60), list_->mapToGlobal(QPointF(100, 60)), QPoint(),
-                   QPoint(0, -120 * 10), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(list_, &down);
+  // Ten notches, each as eight small turns of a touchpad, which add up.
+  for (int turn = 0; turn < 10 * 8; ++turn) {
+    QWheelEvent down(QPointF(100, 60), list_->mapToGlobal(QPointF(100, 60)), QPoint(),
+                     QPoint(0, -15), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list_, &down);
+  }
   // 5 rows of 40 in 94 visible pixels: scrolled to the end, the last row
   // ends at the bottom edge.
   input::double_click(list_, QPoint(100, 124 - 20));
