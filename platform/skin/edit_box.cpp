@@ -471,7 +471,9 @@ void EditBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  // X11 reports a third quick click as another double click, after the
+  // press that has selected the line.
+  if (event->button() != Qt::LeftButton || (selecting_ && unit_ == Unit::line)) return;
   const QPoint point = event->position().toPoint();
   move_caret(position_at(point), false);
   unit_ = Unit::word;
