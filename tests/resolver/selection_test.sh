@@ -30,4 +30,14 @@ xdotool key ctrl+a ctrl+c
 clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 eventually clipboard_holds 'pan link and more' ||
   fail "clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
+
+# "pan" double-clicked, then dragged right of the text: it moves there.
+sleep 1
+xdotool mousemove --window "$window" 145 54 click --repeat 2 --delay 80 1
+sleep 1
+xdotool mousedown 1 mousemove_relative 10 0 sleep 0.2 mousemove --window "$window" 460 54 \
+  sleep 0.2 mousemove_relative 5 0 sleep 0.2 mouseup 1
+xdotool key ctrl+a ctrl+c
+eventually clipboard_holds ' link and morepan' ||
+  fail "clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
 echo "selection test passed"
