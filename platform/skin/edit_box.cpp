@@ -137,14 +137,11 @@ qreal EditBox::rows_top() const {
 }
 
 qreal EditBox::row_top(Row row) const {
+  // Rows further than a box's height from the top are all simply off it.
+  const int reach = rows_in_height() + 1;
   Row at = top_;
-  int rows = 0;
-  if (row < top_) {
-    rows = lines().step(at, -whole_rows() - 1);
-    while (at < row && lines().step(at, 1) == 1) ++rows;
-  } else {
-    while (at < row && lines().step(at, 1) == 1) ++rows;
-  }
+  int rows = row < top_ ? lines().step(at, -reach) : 0;
+  for (; at < row && rows < reach && lines().step(at, 1) == 1;) ++rows;
   return rows_top() + rows * layout_.row_height();
 }
 
@@ -285,14 +282,14 @@ std::size_t EditBox::destination(Move move, bool select, qreal x) {
       Row row = lines().row_of(caret);
       if (move == Move::page_below) {
         if (shows_whole(lines().row_of(text_.bytes().size()))) {
-          lines().step(row, INT_MAX);
+          row = lines().row_of(text_.bytes().size());
         } else {
           scroll_by(whole_rows());
           while (lines().step(row, 1) == 1 && row_top(row) < y) {
           }
         }
       } else if (const int page = rows_in_height(); scroll_by(-page) > -page) {
-        lines().step(row, INT_MIN);
+        row = {0, 0};
       } else {
         while (lines().step(row, -1) == -1 && row_top(row) > y) {
         }

@@ -103,7 +103,7 @@ class EditBox : public QFrame {
   // Where the top row is drawn: below the margin at the text's start, at
   // the frame once it is scrolled, as the stock box draws it.
   qreal rows_top() const;
-  // Where `row` is drawn, counted from a top row not far from it.
+  // Where `row` is drawn; a row far below the box is drawn just below it.
   qreal row_top(Row row) const;
   bool shows_whole(Row row) const;
   // The rows that show whole, and the rows that the box's height holds,
