@@ -2,21 +2,19 @@
 // in the source charset, text in in the target charset, bytes out.
 #include "web/code_page.h"
 
-#include <algorithm>
-
 #include "platform/com/com.h"
 #include "platform/framework/outside.h"
 
 namespace {
 
-// The Text that a ReadText result gives: the string in GBK up to its first
-// zero character; empty when the call failed or gave no string.
-Text ansi_text(const std::optional<Variant>& result) {
+// The Text that a ReadText result gives, still as a string: in GBK up to its
+// first zero character, sharing the stream's bytes where they are GBK already;
+// empty when the call failed or gave no string.
+WideString ansi_text(const std::optional<Variant>& result) {
   const WideString* string = result ? std::get_if<WideString>(&*result) : nullptr;
   if (string == nullptr) return {};
-  Text text = string->to_ansi();
-  text.resize(std::min(text.find('\0'), text.size()));
-  return text;
+  const SharedBytes text = string->to_ansi();
+  return WideString::from_ansi(text.head(text.view().find('\0')));
 }
 
 // The bytes of a Read result; none when the call failed or gave no byte array.
@@ -32,15 +30,17 @@ std::optional<Variant> stream_calls(const Bytes& data, const Text& from_charset,
   Object stream = Object::create("Adodb.Stream");
   stream.put("Type", 1);
   stream.call("Open");
-  stream.call("Write", ByteArray{std::string(data.view())});
+  // The stream holds the caller's bytes rather than a copy: they outlive it,
+  // and what it gives back is taken before they go.
+  stream.call("Write", ByteArray{SharedBytes::borrowed(data.view())});
   stream.put("Position", 0);
   stream.put("Type", 2);
   stream.put("Charset", WideString::from_ansi(from_charset));
-  Text text = ansi_text(stream.call("ReadText"));
+  const WideString text = ansi_text(stream.call("ReadText"));
   stream.call("Close");
   stream.call("Open");
   stream.put("Charset", WideString::from_ansi(to_charset));
-  stream.call("WriteText", WideString::from_ansi(std::move(text)));
+  stream.call("WriteText", text);
   stream.put("Position", 0);
   stream.put("Type", 1);
   if (read_position) stream.put("Position", *read_position);

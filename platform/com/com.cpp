@@ -45,7 +45,7 @@ bool Object::put(std::string_view name, const Variant& value) {
     if (same_name(name, "Position")) return stream_->set_position(*number);
   }
   if (const WideString* text = std::get_if<WideString>(&value)) {
-    if (same_name(name, "Charset")) return stream_->set_charset(text->to_ansi());
+    if (same_name(name, "Charset")) return stream_->set_charset(text->to_ansi().view());
   }
   return false;
 }

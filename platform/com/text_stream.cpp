@@ -60,9 +60,7 @@ std::optional<WideString> TextStream::read_text() {
 
 bool TextStream::write_text(const WideString& text) {
   if (!open_ || type_ != kText || charset_.empty()) return false;
-  std::string_view mark = byte_order_mark(charset_);
-  if (position_ == 0 && !mark.empty()) store(std::string(mark));
-  store(text.encoded(charset_));
+  store(text.encoded(charset_, position_ == 0 ? byte_order_mark(charset_) : ""));
   return true;
 }
 
@@ -70,9 +68,7 @@ void TextStream::store(const SharedBytes& bytes) {
   if (bytes_.size() == 0 && position_ == 0) {
     bytes_ = bytes;
   } else {
-    std::string& content = bytes_.writable();
-    if (position_ > content.size()) content.resize(position_);
-    content.replace(position_, std::min(bytes.size(), content.size() - position_), bytes.view());
+    bytes_.write_at(position_, bytes.view());
   }
   position_ += bytes.size();
 }

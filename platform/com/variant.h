@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 // Bytes that several values hold at once without copying them; a holder that
@@ -16,19 +17,29 @@ class SharedBytes {
   SharedBytes() = default;
   // Implicit, as a string is its bytes.
   SharedBytes(std::string bytes);
+  // Bytes that stay the lender's, which keeps them unchanged for as long as
+  // any holder has them: a caller's array handed in for one call.
+  static SharedBytes borrowed(std::string_view bytes);
 
-  std::string_view view() const;
-  std::size_t size() const { return view().size(); }
+  std::string_view view() const { return view_; }
+  std::size_t size() const { return view_.size(); }
   // The bytes from `offset` on, still shared.
   SharedBytes tail(std::size_t offset) const;
+  // The first `size` bytes, still shared.
+  SharedBytes head(std::size_t size) const;
   // The bytes, moved out when nothing else holds them and copied otherwise.
   std::string take() &&;
-  // The bytes to change in place, copied first when they are shared.
-  std::string& writable();
+  // Writes `bytes` at `position` over what lies there, the bytes growing as
+  // needed and zero bytes filling any gap before `position`.
+  void write_at(std::size_t position, std::string_view bytes);
 
  private:
-  std::shared_ptr<std::string> buffer_;
-  std::size_t offset_ = 0;
+  // The bytes made this holder's alone, copied first when they are shared
+  // or borrowed.
+  std::string& own();
+
+  std::shared_ptr<std::string> buffer_;  // none for borrowed bytes
+  std::string_view view_;                // within *buffer_, or the lender's
 };
 
 // A string as automation passes it. It keeps the bytes it was made from with
@@ -42,13 +53,14 @@ class WideString {
   WideString(SharedBytes bytes, std::string charset);
 
   // The string for the GBK `text` (MultiByteToWideChar from the ANSI code page).
-  static WideString from_ansi(std::string text);
+  static WideString from_ansi(SharedBytes text);
+  static WideString from_ansi(std::string text) { return from_ansi(SharedBytes(std::move(text))); }
   // The GBK bytes of the string, "?" for what GBK cannot hold
   // (WideCharToMultiByte to the ANSI code page); zero characters stay.
-  std::string to_ansi() const;
-  // The characters encoded in `charset` (an iconv name); malformed bytes and
-  // characters it cannot hold each become its "?".
-  SharedBytes encoded(const std::string& charset) const;
+  SharedBytes to_ansi() const;
+  // The characters encoded in `charset` (an iconv name) after `mark`;
+  // malformed bytes and characters it cannot hold each become its "?".
+  SharedBytes encoded(const std::string& charset, std::string_view mark = {}) const;
 
  private:
   SharedBytes bytes_;

@@ -70,6 +70,10 @@ TEST(ConvertCodePage, TheTextInBetweenIsGbkEndingAtItsFirstZeroCharacter) {
              "a\xE4\xB8"),
        "UTF-8", "GBK", Bytes("?a?")},
       {"GBK to UTF-8", kChineseGbk, "GBK", "UTF-8", Bytes("\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87")},
+      {"GBK to UTF-8, zero character", Bytes("\xD6\xD0\0\xCE\xC4", 5), "GBK", "UTF-8",
+       Bytes("\xEF\xBB\xBF\xE4\xB8\xAD")},
+      {"GBK to GBK, zero character", Bytes("\xD6\xD0\0\xCE\xC4", 5), "GBK", "GBK",
+       Bytes("\xD6\xD0")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -24,7 +24,7 @@ class Stream : public testing::Test {
     stream.put("Type", 2);
     stream.put("Charset", WideString::from_ansi(charset));
     auto text = stream.call("ReadText");
-    return text ? std::get<WideString>(*text).to_ansi() : "<failed>";
+    return text ? std::string(std::get<WideString>(*text).to_ansi().view()) : "<failed>";
   }
 
   // The bytes of a new stream after WriteText of the GBK `texts` in `charset`.
@@ -138,12 +138,35 @@ TEST_F(Stream, KeepsToTheRulesOfItsTypeAndPosition) {
   EXPECT_EQ(read_text(stream, "UTF-8"), "");
 }
 
+// The stream shares the bytes written to it and read from it: writing over
+// them copies them first, so that no other holder sees the change.
+TEST_F(Stream, WritingOverSharedOrLentBytesLeavesTheirOtherHoldersAlone) {
+  const std::string lent = "abc";
+  Object stream = Object::create("Adodb.Stream");
+  stream.put("Type", 1);
+  stream.call("Open");
+  stream.call("Write", ByteArray{SharedBytes::borrowed(lent)});
+  stream.put("Position", 1);
+  auto read = stream.call("Read");
+  stream.put("Position", 1);
+  stream.call("Write", ByteArray{std::string("X")});
+  const SharedBytes shared(std::string("yz"));
+  stream.call("Write", ByteArray{shared});
+  stream.put("Position", 0);
+  stream.call("Write", ByteArray{std::string("W")});
+  EXPECT_EQ(lent, "abc");
+  EXPECT_EQ(std::get<ByteArray>(*read).bytes.view(), "bc");
+  EXPECT_EQ(shared.view(), "yz");
+  stream.put("Position", 0);
+  EXPECT_EQ(std::get<ByteArray>(*stream.call("Read")).bytes.view(), "WXyz");
+}
+
 TEST(WideString, ConvertsBetweenCharsetsAndCopiesWithinOne) {
   WideString chinese(std::string("\xE4\xB8\xAD"), "UTF-8");
-  EXPECT_EQ(chinese.to_ansi(), "\xD6\xD0");
+  EXPECT_EQ(chinese.to_ansi().view(), "\xD6\xD0");
   EXPECT_EQ(chinese.encoded("UTF-16LE").view(), "\x2D\x4E");
   // A GBK text stays the bytes it was made of.
-  EXPECT_EQ(WideString::from_ansi("\xD6\xD0\x88\xD2").to_ansi(), "\xD6\xD0\x88\xD2");
+  EXPECT_EQ(WideString::from_ansi("\xD6\xD0\x88\xD2").to_ansi().view(), "\xD6\xD0\x88\xD2");
   EXPECT_EQ(WideString::from_ansi("\xD6\xD0").encoded("UTF-8").view(), "\xE4\xB8\xAD");
 }
 
