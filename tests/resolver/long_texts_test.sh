@@ -3,7 +3,8 @@
 # a resolve whose reply holds a 4 MiB name, a double click on the new row puts
 # its address on the clipboard, where another program reads it; a 1 MiB link
 # pasted into the link box leaves the window answering the keys that follow,
-# and a copy of the box's text carries all of it.
+# and a copy of the box's text carries all of it; 1 MiB of emoji pasted over it
+# comes in as "?" each, the window still answering.
 #   long_texts_test.sh PROGRAM FAKE-RESOLVER
 set -euo pipefail
 program=$1
@@ -35,4 +36,16 @@ whole_link_copied() {
 }
 eventually whole_link_copied ||
   fail "clipboard holds $(xclip -o -selection clipboard 2>/dev/null | wc -c) bytes"
+
+# 1 MiB of emoji, which GBK lacks, pasted over the whole box: within a few
+# seconds each of them is in it as "?", as a copy of the box shows.
+head -c $((1 << 18)) /dev/zero | tr '\0' e | sed $'s/e/\xF0\x9F\x98\x80/g' |
+  xclip -selection clipboard
+xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+emoji_replaced() {
+  xclip -o -selection clipboard >"$work/copied" 2>/dev/null &&
+    [ "$(wc -c <"$work/copied")" -eq $((1 << 18)) ] && [ -z "$(tr -d '?' <"$work/copied")" ]
+}
+eventually emoji_replaced ||
+  fail "clipboard holds $(xclip -o -selection clipboard 2>/dev/null | head -c 40)..."
 echo "long texts test passed"
