@@ -36,9 +36,11 @@ class Output {
     bytes_.reserve(written_ + expected);
   }
   // Where the next bytes go, with room for at least `size` of them; the
-  // string grows by a page or more at a time.
+  // string grows by as much as is written, up to a page, at a time.
   char* room(std::size_t size) {
-    if (bytes_.size() - written_ < size) bytes_.resize(written_ + std::max(size, kPage));
+    if (bytes_.size() - written_ < size) {
+      bytes_.resize(written_ + std::max(size, std::min(written_, kPage)));
+    }
     return bytes_.data() + written_;
   }
   std::size_t room_left() const { return bytes_.size() - written_; }
@@ -139,11 +141,10 @@ std::optional<std::string> LenientConverter::convert(std::string_view input) con
 
 bool LenientConverter::convert(std::string_view input, std::string& output) const {
   if (!usable()) return false;
+  // Both are in their first state: as opened, or as the calls without input
+  // that end each conversion leave them.
   void* decoder = decoder_.get();
   void* encoder = encoder_.get();
-  // As new, whatever the last call left.
-  iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-  iconv(encoder, nullptr, nullptr, nullptr, nullptr);
   Output out(output, input.size() * kMostBytesPerByte);
   // iconv takes the input through a pointer to non-const but only reads it.
   char* in = const_cast<char*>(input.data());
