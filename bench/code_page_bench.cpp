@@ -59,34 +59,34 @@ std::string text_of(std::size_t size, Append append) {
   return out;
 }
 
-// Common Chinese characters (all within GBK) with full-width punctuation and
-// now and then an ASCII word or a line break.
-std::string chinese_utf8(std::size_t size) {
-  return text_of(size, [](std::string& out, std::mt19937& random) {
+// Chinese characters written by `hanzi`, with a full-width comma and now and
+// then an ASCII word or a line break.
+template <class Hanzi>
+std::string chinese(std::size_t size, std::string_view comma, Hanzi hanzi) {
+  return text_of(size, [&](std::string& out, std::mt19937& random) {
     const unsigned pick = random() % 32;
     if (pick == 0) {
       out += " http 200\n";
     } else if (pick == 1) {
-      out += "\xEF\xBC\x8C";  // ，
+      out += comma;
     } else {
-      append_utf8(out, 0x4E00 + random() % 0x51A6);
+      hanzi(out, random);
     }
   });
 }
 
-// The same mix in GBK: hanzi of the first rows of its common range, ，,
-// ASCII words.
+// Common characters, all within GBK.
+std::string chinese_utf8(std::size_t size) {
+  return chinese(size, "\xEF\xBC\x8C", [](std::string& out, std::mt19937& random) {
+    append_utf8(out, 0x4E00 + random() % 0x51A6);
+  });
+}
+
+// The first rows of GBK's common range.
 std::string chinese_gbk(std::size_t size) {
-  return text_of(size, [](std::string& out, std::mt19937& random) {
-    const unsigned pick = random() % 32;
-    if (pick == 0) {
-      out += " http 200\n";
-    } else if (pick == 1) {
-      out += "\xA3\xAC";  // ，
-    } else {
-      out += static_cast<char>(0xB0 + random() % 0x27);
-      out += static_cast<char>(0xA1 + random() % 0x5E);
-    }
+  return chinese(size, "\xA3\xAC", [](std::string& out, std::mt19937& random) {
+    out += static_cast<char>(0xB0 + random() % 0x27);
+    out += static_cast<char>(0xA1 + random() % 0x5E);
   });
 }
 
