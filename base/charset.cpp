@@ -99,6 +99,30 @@ std::size_t encode(void* encoder, wchar_t* wide, std::size_t count, std::string_
   return count;
 }
 
+// Decodes from `*in` into `*wide` as iconv does, but hands iconv no more of
+// the input than the room in `*wide` can take: iconv's checkers, such as
+// AddressSanitizer's, look over all the input a call is given, which over a
+// long text with many bad bytes would cost the rest of the text at each one.
+// A character cut off by the end of that window is no error: the next call
+// takes it whole. Returns what iconv left in errno, or 0.
+int decode(void* decoder, char** in, std::size_t* in_left, char** wide, std::size_t* wide_left) {
+  // Enough bytes for the characters that fit, however long each is, and for
+  // a shift sequence before them.
+  const std::size_t given = *in_left;
+  const std::size_t window = std::min(given, *wide_left / sizeof(wchar_t) * 8 + 64);
+  std::size_t window_left = window;
+  const bool failed = iconv(decoder, in, &window_left, wide, wide_left) == kFailed;
+  const int error = failed ? errno : 0;
+  *in_left = given - (window - window_left);
+  const bool cut_by_window = error == EINVAL && window < given;
+  return cut_by_window ? 0 : error;
+}
+
+// Ends the decoding of a shifting charset, as iconv does without input.
+int end_decoding(void* decoder, char** wide, std::size_t* wide_left) {
+  return iconv(decoder, nullptr, nullptr, wide, wide_left) == kFailed ? errno : 0;
+}
+
 }  // namespace
 
 void LenientConverter::CloseConverter::operator()(void* converter) const { iconv_close(converter); }
@@ -161,9 +185,8 @@ bool LenientConverter::convert(std::string_view input, std::string& output) cons
     std::size_t wide_left = chunk * sizeof(wchar_t);
     // Once the input is through, a call without input ends a shifting charset.
     const bool ending = in_left == 0;
-    const std::size_t result = ending ? iconv(decoder, nullptr, nullptr, &wide_end, &wide_left)
-                                      : iconv(decoder, &in, &in_left, &wide_end, &wide_left);
-    int error = result == kFailed ? errno : 0;
+    int error = ending ? end_decoding(decoder, &wide_end, &wide_left)
+                       : decode(decoder, &in, &in_left, &wide_end, &wide_left);
     const std::size_t count =
         static_cast<std::size_t>(wide_end - reinterpret_cast<char*>(wide)) / sizeof(wchar_t);
     const std::size_t taken = encode(encoder, wide, count, replacement_, out);
@@ -177,7 +200,7 @@ bool LenientConverter::convert(std::string_view input, std::string& output) cons
       in_left = start_left;
       wide_end = reinterpret_cast<char*>(wide);
       wide_left = taken * sizeof(wchar_t);
-      if (taken > 0) iconv(decoder, &in, &in_left, &wide_end, &wide_left);
+      if (taken > 0) decode(decoder, &in, &in_left, &wide_end, &wide_left);
       error = EILSEQ;
       chunk = 1;
     }
